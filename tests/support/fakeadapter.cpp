@@ -106,7 +106,8 @@ void push(uint32_t identifier, std::vector<uint8_t> data)
     RawFrame f;
     f.identifier = identifier;
     f.length = uint32_t(data.size());
-    std::memcpy(f.data, data.data(), std::min<size_t>(data.size(), CAN_MAX_DATA));
+    if (!data.empty())
+        std::memcpy(f.data, data.data(), std::min<size_t>(data.size(), CAN_MAX_DATA));
     push(f);
 }
 
