@@ -195,6 +195,13 @@ bool CanStack_Init(void)
     return g_errors.load() == 0;
 }
 
+void CanStack_Close(void)
+{
+    const CanAdapterOps* ops = g_adapter.load();
+    if (ops)
+        ops->close();
+}
+
 void CanStack_SetNodeAddress(uint32_t address)
 {
     std::lock_guard<std::mutex> lock(g_stackLock);

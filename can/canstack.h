@@ -128,6 +128,9 @@ bool CanStack_Init(void);
 //  Rebuilds the object table and handles, then opens an adapter. True when no error bit
 //  is set afterwards. Any node address applied before is gone.
 
+void CanStack_Close(void);
+//  Closes the open adapter, stopping its receive context. For the end of the program.
+
 void CanStack_SetNodeAddress(uint32_t address);
 //  Puts (address & 0xFF) into the low byte of every addressed object's identifier.
 
