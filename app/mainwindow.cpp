@@ -1,0 +1,211 @@
+#include "app/mainwindow.h"
+
+#include "ui_mainwindow.h"
+
+#include "can/canstack.h"
+#include "control/controlwidgetcontroller.h"
+#include "messaging/messageboxcontroller.h"
+#include "settings/bitrateselectionwindow.h"
+#include "settings/expertmodewindow.h"
+#include "settings/langinfo.h"
+#include "settings/languagewindow.h"
+#include "settings/persistencemanager.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace {
+
+// Dialogs are waited for in a local event loop so that the CAN traffic and the timers go on
+// while the user decides.
+void waitFor(QDialog& dialog)
+{
+    QEventLoop loop;
+    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    dialog.show();
+    loop.exec();
+}
+
+} // namespace
+
+MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
+    : QMainWindow(parent), ui(new Ui::MainWindow), langInfo(langItem)
+{
+    ui->setupUi(this);
+
+    messageBoxCtrl = new MessageBoxController(ui->tabMessageBox);
+    ui->tabMessageBox->layout()->addWidget(messageBoxCtrl->GetWidget());
+
+    PersistenceManager::instance()->registerItem(&expertMode);
+    PersistenceManager::instance()->registerItem(&security);
+    expertModeActive = expertMode.mode != 0;
+    applyMode(false);
+
+    PersistenceManager::instance()->registerItem(&canInfos);
+    currentTab = ui->tabs->currentWidget();
+
+    CanStack_SetBitrateCode(uint32_t(canInfos.bitrate));
+    if (canInfos.bitrate != 3) {
+        showMessage(QMessageBox::Warning, tr("Brelvik HMI"),
+                    tr("Attention: la vitesse CAN configurée est différente de 500 Kbps !"));
+    }
+    if (!CanStack_Init()) {
+        showMessage(QMessageBox::Critical, tr("Erreur"),
+                    tr("Une erreur est apparue lors de la communication avec l'interface "
+                       "CAN.\nVeuillez connecter l'interface CAN et faire "
+                       "'Configuration->Reconnecter'."));
+    }
+
+    connect(ui->actionChangeBitrate, &QAction::triggered, this, &MainWindow::changeBitrate);
+    connect(ui->actionReconnect, &QAction::triggered, this, &MainWindow::reconnect);
+    connect(ui->actionVersion, &QAction::triggered, this, &MainWindow::displayVersion);
+    connect(ui->actionLangue, &QAction::triggered, this, &MainWindow::changeLanguage);
+    connect(ui->actionManuel, &QAction::triggered, this, &MainWindow::openManual);
+    connect(ui->actionMode_expert, &QAction::triggered, this, &MainWindow::displayExpertMode);
+    connect(ui->actionChanger_l_adresse_CAN, &QAction::triggered, messageBoxCtrl,
+            &MessageBoxController::UpdateAddress);
+    connect(ui->tabs, &QTabWidget::currentChanged, this, &MainWindow::tabUpdate);
+}
+
+MainWindow::~MainWindow()
+{
+    delete ui;
+    delete messageBoxCtrl;
+    delete controlCtrl;
+}
+
+void MainWindow::applyMode(bool rebuild)
+{
+    if (rebuild && controlCtrl) {
+        delete controlCtrl;
+        controlCtrl = nullptr;
+    }
+    if (expertModeActive) {
+        ui->actionMode_expert->setText(tr("Mode Opérateur"));
+        ui->tabs->show();
+        controlCtrl = new ControlWidgetController(ui->tabCustom);
+        ui->tabCustom->layout()->addWidget(controlCtrl->GetWidget());
+        ui->statusBar->show();
+    } else {
+        ui->actionMode_expert->setText(tr("Mode expert"));
+        ui->tabs->hide();
+        controlCtrl = new ControlWidgetController(ui->centralWidget);
+        ui->centralWidget->layout()->addWidget(controlCtrl->GetWidget());
+        ui->centralWidget->setStyleSheet(QStringLiteral("#centralWidget{background:white}"));
+        ui->statusBar->hide();
+    }
+    ui->actionUploadParameters->setVisible(expertModeActive);
+    ui->actionDownloadParameters->setVisible(expertModeActive);
+    ui->actionFiltreTrames->setVisible(expertModeActive);
+    ui->actionLangue->setVisible(expertModeActive);
+
+    controlCtrl->setExpertMode(expertModeActive);
+    controlCtrl->setMaintenanceKey(security.maintenanceKey);
+
+    connect(messageBoxCtrl, &MessageBoxController::FrameReceivedEvent, controlCtrl,
+            &ControlWidgetController::FrameReceived);
+    connect(messageBoxCtrl, &MessageBoxController::FrameTimeoutEvent, controlCtrl,
+            &ControlWidgetController::FrameTimeout);
+}
+
+void MainWindow::displayExpertMode()
+{
+    if (expertModeActive) {
+        expertModeActive = false;
+        applyMode(true);
+        return;
+    }
+    QString entered;
+    if (askExpertPassword(&entered) && security.checkExpertPassword(entered)) {
+        expertModeActive = true;
+        applyMode(true);
+    }
+}
+
+bool MainWindow::askExpertPassword(QString* entered)
+{
+    ExpertModeWindow dialog(nullptr);
+    waitFor(dialog);
+    *entered = dialog.getText();
+    return dialog.isAccepted();
+}
+
+bool MainWindow::restartCan()
+{
+    CanStack_SetBitrateCode(uint32_t(canInfos.bitrate));
+    const bool ok = CanStack_Init();
+    if (!ok)
+        showCanRestartError();
+    messageBoxCtrl->ApplyAddress();
+    return ok;
+}
+
+void MainWindow::showCanRestartError()
+{
+    showMessage(QMessageBox::Critical, tr("Erreur"),
+                tr("Une erreur est apparue lors de la communication avec l'interface CAN.\n"
+                   "Veuillez connecter l'interface CAN et faire 'Configuration -> "
+                   "Reconnecter'."));
+}
+
+void MainWindow::changeBitrate()
+{
+    BitrateSelectionWindow dialog(this);
+    dialog.setBitrate(uint32_t(canInfos.bitrate));
+    waitFor(dialog);
+    if (!dialog.isAccepted())
+        return;
+    canInfos.bitrate = int32_t(dialog.getBitrate());
+    restartCan();
+}
+
+void MainWindow::reconnect()
+{
+    restartCan();
+}
+
+void MainWindow::displayVersion()
+{
+    showMessage(QMessageBox::Information, tr("Version"),
+                tr("Version de l'application : ") + QCoreApplication::applicationVersion());
+}
+
+void MainWindow::changeLanguage()
+{
+    LanguageWindow dialog(this);
+    dialog.setLanguage(langInfo->lang == 0 ? 1u : 0u);
+    waitFor(dialog);
+    if (!dialog.isAccepted())
+        return;
+    langInfo->lang = dialog.getLanguage();
+    showMessage(QMessageBox::Information, tr("Informations"),
+                tr("La mise à jour de la langue sera effectuée au prochain démarrage."));
+}
+
+void MainWindow::openManual()
+{
+    const QString path = QCoreApplication::applicationDirPath() + "/docs/UserManual.pdf";
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void MainWindow::tabUpdate()
+{
+    currentTab = ui->tabs->currentWidget();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    PersistenceManager::instance()->saveAll();
+    event->accept();
+}
+
+void MainWindow::showMessage(int icon, const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Icon(icon), title, text, QMessageBox::Ok, this);
+    box.exec();
+}

@@ -1,0 +1,63 @@
+// The program's window: operator mode (the control panel alone) or expert mode (all tabs).
+#ifndef BRELVIK_APP_MAINWINDOW_H
+#define BRELVIK_APP_MAINWINDOW_H
+
+#include "app/securitysettings.h"
+#include "settings/caninfos.h"
+#include "settings/expertmode.h"
+
+#include <QMainWindow>
+
+namespace Ui {
+class MainWindow;
+}
+class ControlWidgetController;
+class LangInfo;
+class MessageBoxController;
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(LangInfo* langItem, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    bool isExpertModeActive() const { return expertModeActive; }
+    ControlWidgetController* controlController() const { return controlCtrl; }
+    MessageBoxController* messagingController() const { return messageBoxCtrl; }
+
+public slots:
+    void changeBitrate();
+    void reconnect();
+    void displayVersion();
+    void changeLanguage();
+    void openManual();
+    void tabUpdate();
+    void displayExpertMode();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+    // Message boxes and the password dialog go through these, so that tests can answer
+    // them without a modal loop.
+    virtual void showMessage(int icon, const QString& title, const QString& text);
+    virtual bool askExpertPassword(QString* entered);
+
+private:
+    void applyMode(bool rebuild);
+    bool restartCan();
+    void showCanRestartError();
+
+    Ui::MainWindow* ui;
+    MessageBoxController* messageBoxCtrl = nullptr;
+    ControlWidgetController* controlCtrl = nullptr;
+    CanInfos canInfos;
+    LangInfo* langInfo;
+    ExpertMode expertMode;
+    SecuritySettings security;
+    bool expertModeActive = false;
+    QWidget* currentTab = nullptr;
+};
+
+#endif

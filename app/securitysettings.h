@@ -1,0 +1,28 @@
+// Secrets that used to be built into the program: the expert-mode password (kept as a salted
+// hash) and the maintenance key the converter expects. Both default to the values the
+// converters in the field know, and an administrator may replace them in the settings file.
+#ifndef BRELVIK_APP_SECURITYSETTINGS_H
+#define BRELVIK_APP_SECURITYSETTINGS_H
+
+#include "settings/abstractpersistentitem.h"
+
+#include <QString>
+
+class SecuritySettings : public AbstractPersistentItem
+{
+public:
+    static constexpr uint32_t DefaultMaintenanceKey = 0x7A3C19E5u;
+
+    QString groupName() const override;
+    // The program only reads this group: it never writes secrets back, so an administrator's
+    // entries stay as they are and a default install leaves none in the file.
+    QMap<QString, QString> toMap() const override;
+    void fromMap(const QMap<QString, QString>& map) override;
+
+    bool checkExpertPassword(const QString& entered) const;
+
+    QString expertPasswordRecord;
+    uint32_t maintenanceKey = DefaultMaintenanceKey;
+};
+
+#endif
