@@ -1,0 +1,373 @@
+#include "control/controlwidget.h"
+
+#include "ui_controlwidget.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <algorithm>
+
+// The logo is compiled into this static library; its resource must be registered by hand.
+static void initControlResources()
+{
+    Q_INIT_RESOURCE(logo);
+}
+
+namespace {
+
+QString buttonStyle(const char* base, const char* font, const char* hoverEnd)
+{
+    return QStringLiteral("QPushButton { background-color: rgb(%1); border: solid 1px#8f8f91; "
+                          "border-radius:4px; min-height:25px; font: %2; color:white; "
+                          "padding-left:20px; padding-right:20px; } QPushButton:hover { "
+                          "background-color: qlineargradient(spread:pad, x1:0.47805, y1:1, "
+                          "x2:0.472, y2:0, stop:0 rgba(%1, 255), stop:1 rgba(%3, 255)); }")
+        .arg(QLatin1String(base), QLatin1String(font), QLatin1String(hoverEnd));
+}
+
+QString startStyle()
+{
+    return buttonStyle("12, 128, 0", "bold 16px", "188, 225, 188");
+}
+
+QString stopStyle()
+{
+    return buttonStyle("180, 40, 0", "bold 16px", "225, 202, 188");
+}
+
+QString maintenanceIdleStyle()
+{
+    return buttonStyle("130, 130, 130", "bold 14px", "188, 225, 188");
+}
+
+QString maintenanceActiveStyle()
+{
+    return buttonStyle("217, 125, 2", "bold 14px", "225, 202, 188");
+}
+
+QString stateStyle(const QString& state)
+{
+    if (state == QLatin1String("EMERGENCY"))
+        return QStringLiteral("background-color: rgb(240, 240, 240); font: bold 20px; "
+                              "font-family: Calibri; color: rgb(217, 54, 0);");
+    if (state == QLatin1String("RUNNING"))
+        return QStringLiteral("background-color: rgb(240, 240, 240); font: bold 20px; "
+                              "font-family: Calibri; color: rgb(12, 128, 0);");
+    if (state == QLatin1String("MAINTENANCE") || state == QLatin1String("SETTINGS"))
+        return QStringLiteral("background-color: rgb(240, 240, 240); font: bold 20px; "
+                              "font-family: Calibri; color: rgb(217, 125, 2);");
+    return QStringLiteral("background-color: rgb(240, 240, 240); font: 20px; "
+                          "font-family: Calibri; color: rgb(0, 0, 0);");
+}
+
+struct ControlTypeItem
+{
+    const char* text;
+    uint32_t code;
+    bool expertOnly;
+};
+
+const ControlTypeItem kControlTypes[] = {
+    {QT_TRANSLATE_NOOP("ControlWidget", "P Low"), 1, false},
+    {QT_TRANSLATE_NOOP("ControlWidget", "P High"), 2, false},
+    {QT_TRANSLATE_NOOP("ControlWidget", "MPPT Low"), 3, true},
+    {QT_TRANSLATE_NOOP("ControlWidget", "MPPT High"), 4, true},
+    {QT_TRANSLATE_NOOP("ControlWidget", "I Low"), 5, false},
+    {QT_TRANSLATE_NOOP("ControlWidget", "I High"), 6, false},
+    {QT_TRANSLATE_NOOP("ControlWidget", "V Low"), 7, false},
+    {QT_TRANSLATE_NOOP("ControlWidget", "V High"), 8, false},
+    {QT_TRANSLATE_NOOP("ControlWidget", "V High ILim"), 9, false},
+    {QT_TRANSLATE_NOOP("ControlWidget", "V Low ILim"), 10, false},
+    {QT_TRANSLATE_NOOP("ControlWidget", "Open Loop"), 122, true},
+};
+
+constexpr uint32_t kOpenLoop = 122;
+constexpr uint32_t kVLow = 7;
+
+} // namespace
+
+int ControlWidget::savedControlTypeIndex = 0;
+
+ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent), ui(new Ui::ControlWidget)
+{
+    initControlResources();
+    ui->setupUi(this);
+    setpointValue = 0.0;
+    currentLimValue = 0.0;
+
+    ui->controlModeCombo->addItem(tr("Buck"), 1u);
+    ui->controlModeCombo->addItem(tr("Boost"), 2u);
+    fillControlTypes(false);
+
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    menu = new QMenu(this);
+    disablePeriodicTxAction = menu->addAction(tr("Désactiver la transmission périodique"));
+    disablePeriodicTxAction->setObjectName(QStringLiteral("disablePeriodicTxAction"));
+    disablePeriodicTxAction->setCheckable(true);
+    disableTxModeRequestAction = menu->addAction(tr("Désactiver l'envoi du mode de régulation"));
+    disableTxModeRequestAction->setObjectName(QStringLiteral("disableTxModeRequestAction"));
+    disableTxModeRequestAction->setCheckable(true);
+
+    connect(ui->startConverterButton, &QPushButton::clicked, this,
+            &ControlWidget::startButtonClicked);
+    connect(ui->alarmResetButton, &QPushButton::clicked, this, &ControlWidget::alarmButtonClicked);
+    connect(ui->targetConfirmButton, &QPushButton::clicked, this,
+            qOverload<>(&ControlWidget::targetValidated));
+    connect(ui->maintenanceButton, &QPushButton::clicked, this,
+            &ControlWidget::maintenanceButtonClicked);
+    connect(ui->controlTypeCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &ControlWidget::controlTypeChanged);
+    connect(this, &QWidget::customContextMenuRequested, this, &ControlWidget::ShowContextMenu);
+    connect(disablePeriodicTxAction, &QAction::triggered, this,
+            &ControlWidget::disablePeriodicTxRequest);
+    connect(disableTxModeRequestAction, &QAction::triggered, this,
+            &ControlWidget::disableTxModeRequest);
+
+    ui->maintenanceButton->setText(tr("Réglages"));
+    showSecondBoard(false);
+    // The form has no indicator style yet, so the first state is applied unconditionally.
+    comOk = true;
+    setCommunication(false);
+    expertMode = false;
+}
+
+ControlWidget::~ControlWidget()
+{
+    delete ui;
+}
+
+uint32_t ControlWidget::converterMode() const
+{
+    return ui->controlModeCombo->currentData().toUInt();
+}
+
+uint32_t ControlWidget::controlType() const
+{
+    return ui->controlTypeCombo->currentData().toUInt();
+}
+
+void ControlWidget::fillControlTypes(bool expert)
+{
+    ui->controlTypeCombo->clear();
+    for (const ControlTypeItem& item : kControlTypes) {
+        if (expert || !item.expertOnly)
+            ui->controlTypeCombo->addItem(tr(item.text), item.code);
+    }
+}
+
+void ControlWidget::showSecondBoard(bool visible)
+{
+    QWidget* const widgets[] = {ui->iLowDoubleSpinBox_2,
+                                ui->iHighDoubleSpinBox_2,
+                                ui->uLowDoubleSpinBox_2,
+                                ui->uHighDoubleSpinBox_2,
+                                ui->label_27,
+                                ui->label_28,
+                                ui->label_25,
+                                ui->label_26};
+    for (QWidget* w : widgets)
+        w->setVisible(visible);
+}
+
+void ControlWidget::setExpertMode(bool flag)
+{
+    fillControlTypes(flag);
+    ui->maintenanceButton->setText(flag ? tr("Maintenance") : tr("Réglages"));
+    expertMode = flag;
+    showSecondBoard(flag);
+}
+
+void ControlWidget::setStateText(const QString& text)
+{
+    ui->softModeLineEdit->setStyleSheet(stateStyle(text));
+    ui->softModeLineEdit->setText(text);
+}
+
+void ControlWidget::setMaintenanceButtonState(const QString& text)
+{
+    const bool active = text == QLatin1String("MAINTENANCE") || text == QLatin1String("SETTINGS");
+    ui->maintenanceButton->setStyleSheet(active ? maintenanceActiveStyle()
+                                                : maintenanceIdleStyle());
+}
+
+void ControlWidget::setStartButtonState(const QString& text)
+{
+    if (text == QLatin1String("RUNNING")) {
+        ui->startConverterButton->setStyleSheet(stopStyle());
+        ui->startConverterButton->setText(tr("Arrêter le convertisseur"));
+    } else {
+        ui->startConverterButton->setStyleSheet(startStyle());
+        ui->startConverterButton->setText(tr("Démarrer le convertisseur"));
+    }
+}
+
+void ControlWidget::setConverterModeText(const QString& text)
+{
+    ui->controlModeLinEdit->setText(text);
+}
+
+void ControlWidget::setControlTypeText(const QString& text)
+{
+    ui->controlTypeLineEdit->setText(text);
+}
+
+void ControlWidget::setSetpoint(double value, const QString& suffix, int decimals)
+{
+    QDoubleSpinBox* box = ui->actualSetpointSpinBox;
+    if (box->suffix() != suffix)
+        box->setSuffix(suffix);
+    if (box->decimals() != decimals)
+        box->setDecimals(decimals);
+    box->setValue(value);
+}
+
+void ControlWidget::setSetpointUnit(const QString& suffix, double step)
+{
+    QDoubleSpinBox* box = ui->setpointSpinBox;
+    if (box->suffix() != suffix) {
+        // A new unit starts from a validated 0, never from a number meant in another unit.
+        box->setSuffix(suffix);
+        box->setValue(0);
+        ui->targetConfirmButton->click();
+    }
+    if (box->singleStep() != step)
+        box->setSingleStep(step);
+}
+
+void ControlWidget::setClamp(const QString& text)
+{
+    ui->clampStatuslineEdit->setText(text);
+}
+
+void ControlWidget::setLimitation(const QString& text)
+{
+    if (ui->limitationLineEdit->text() != text)
+        ui->limitationLineEdit->setText(text);
+}
+
+void ControlWidget::setCurrentLimit(double value, int decimals)
+{
+    if (ui->actualCurrentLimSpinBox->decimals() != decimals)
+        ui->actualCurrentLimSpinBox->setDecimals(decimals);
+    ui->actualCurrentLimSpinBox->setValue(value);
+}
+
+void ControlWidget::setPowerMax(uint32_t watts)
+{
+    ui->pMax->setText(watts == 0 ? tr("Not available") : QString::number(watts));
+}
+
+void ControlWidget::setCurrents(double iLow, double iHigh, double iLow2, double iHigh2)
+{
+    ui->iLowDoubleSpinBox->setValue(iLow);
+    ui->iHighDoubleSpinBox->setValue(iHigh);
+    ui->iLowDoubleSpinBox_2->setValue(iLow2);
+    ui->iHighDoubleSpinBox_2->setValue(iHigh2);
+}
+
+void ControlWidget::setPowers(uint32_t pLow, uint32_t pHigh)
+{
+    // Clipped here: an unsigned value above INT_MAX would otherwise turn negative.
+    ui->pLowSpinBox->setValue(int(std::min<uint32_t>(pLow, uint32_t(ui->pLowSpinBox->maximum()))));
+    ui->pHighSpinBox->setValue(
+        int(std::min<uint32_t>(pHigh, uint32_t(ui->pHighSpinBox->maximum()))));
+}
+
+void ControlWidget::setTemperatures(int in, int out, int in2, int out2)
+{
+    ui->tempInSpinBox->setValue(in);
+    ui->tempOutSpinBox->setValue(out);
+    ui->tempIn2SpinBox->setValue(in2);
+    ui->tempOut2SpinBox->setValue(out2);
+}
+
+void ControlWidget::setVoltages(double vLow, double vHigh, double vLow2, double vHigh2,
+                                bool doubleProduct)
+{
+    ui->uLowDoubleSpinBox->setValue(vLow);
+    ui->uHighDoubleSpinBox->setValue(vHigh);
+    ui->uLowDoubleSpinBox_2->setEnabled(doubleProduct);
+    ui->uHighDoubleSpinBox_2->setEnabled(doubleProduct);
+    ui->uLowDoubleSpinBox_2->setValue(doubleProduct ? vLow2 : 0.0);
+    ui->uHighDoubleSpinBox_2->setValue(doubleProduct ? vHigh2 : 0.0);
+}
+
+// Rewriting an unchanged list would scroll it back to the top under the operator's eyes.
+static void setPlainTextIfChanged(QTextEdit* edit, const QString& text)
+{
+    if (edit->toPlainText() != text)
+        edit->setPlainText(text);
+}
+
+void ControlWidget::setCriticalErrors(const QString& text)
+{
+    setPlainTextIfChanged(ui->critErrorsTextEdit, text);
+}
+
+void ControlWidget::setOperatingErrors(const QString& text)
+{
+    setPlainTextIfChanged(ui->opErrorsTextEdit, text);
+}
+
+void ControlWidget::setWarnings(const QString& text)
+{
+    setPlainTextIfChanged(ui->warningsTextEdit, text);
+}
+
+void ControlWidget::setCommunication(bool on)
+{
+    if (comOk == on)
+        return;
+    comOk = on;
+    if (on) {
+        ui->comLed->setStyleSheet(
+            QStringLiteral("QPushButton { background-color: rgb(0, 255, 0)}"));
+        ui->comLed->setText(tr("ON"));
+    } else {
+        ui->comLed->setStyleSheet(
+            QStringLiteral("QPushButton { background-color: rgb(255, 0, 0)}"));
+        ui->comLed->setText(tr("OFF"));
+    }
+    // The button's accessible name is its label, so its state goes into the description.
+    ui->comLed->setAccessibleDescription(ui->comLed->text());
+}
+
+void ControlWidget::ShowContextMenu(QPoint point)
+{
+    menu->popup(mapToGlobal(point));
+}
+
+void ControlWidget::targetValidated()
+{
+    setpointValue = ui->setpointSpinBox->value();
+    emit controlSetpointValue(setpointValue);
+    currentLimValue = ui->currentLimSpinBox->value();
+    emit controlCurrentLimValue(currentLimValue);
+}
+
+void ControlWidget::targetValidated(double setpoint)
+{
+    setpointValue = setpoint;
+    ui->setpointSpinBox->setValue(setpoint);
+}
+
+void ControlWidget::controlTypeChanged()
+{
+    ui->setpointSpinBox->setDecimals(controlType() == kOpenLoop ? 2 : 0);
+}
+
+void ControlWidget::controlAutoCalControlType(bool setAutoCalModeEn, bool openLoop)
+{
+    if (setAutoCalModeEn) {
+        savedControlTypeIndex = ui->controlTypeCombo->currentIndex();
+        ui->controlTypeCombo->setCurrentIndex(
+            ui->controlTypeCombo->findData(openLoop ? kOpenLoop : kVLow));
+    } else {
+        ui->controlTypeCombo->setCurrentIndex(savedControlTypeIndex);
+    }
+}
+
+void ControlWidget::controlModeType(bool enable)
+{
+    ui->controlModeCombo->setEnabled(enable);
+}

@@ -1,0 +1,96 @@
+// The operator's screen: the converter's state, the command area, the error and warning
+// lists, the communication indicator and the measurements. It shows what its controller
+// hands it and reports the operator's actions as signals.
+#ifndef BRELVIK_CONTROL_CONTROLWIDGET_H
+#define BRELVIK_CONTROL_CONTROLWIDGET_H
+
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+
+class QAction;
+class QMenu;
+
+namespace Ui {
+class ControlWidget;
+}
+
+class ControlWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ControlWidget(QWidget* parent = nullptr);
+    ~ControlWidget() override;
+
+    // What the controller sends: the values last confirmed with OK or pushed by calibration.
+    double validatedSetpoint() const { return setpointValue; }
+    double validatedCurrentLimit() const { return currentLimValue; }
+    // Item data of the chosen entries; 0 when a combo has no current entry.
+    uint32_t converterMode() const;
+    uint32_t controlType() const;
+
+    void setExpertMode(bool flag);
+    bool isExpertMode() const { return expertMode; }
+
+    QMenu* contextMenu() const { return menu; }
+
+    // Display operations.
+    void setStateText(const QString& text);
+    void setMaintenanceButtonState(const QString& text);
+    void setStartButtonState(const QString& text);
+    void setConverterModeText(const QString& text);
+    void setControlTypeText(const QString& text);
+    void setSetpoint(double value, const QString& suffix, int decimals);
+    void setSetpointUnit(const QString& suffix, double step);
+    void setClamp(const QString& text);
+    void setLimitation(const QString& text);
+    void setCurrentLimit(double value, int decimals);
+    void setPowerMax(uint32_t watts);
+    void setCurrents(double iLow, double iHigh, double iLow2, double iHigh2);
+    void setPowers(uint32_t pLow, uint32_t pHigh);
+    void setTemperatures(int in, int out, int in2, int out2);
+    // `doubleProduct`: the last "meas4" carried the second board's voltages (8 bytes).
+    void setVoltages(double vLow, double vHigh, double vLow2, double vHigh2, bool doubleProduct);
+    void setCriticalErrors(const QString& text);
+    void setOperatingErrors(const QString& text);
+    void setWarnings(const QString& text);
+    void setCommunication(bool on);
+    bool isCommunicationOn() const { return comOk; }
+
+signals:
+    void startButtonClicked();
+    void alarmButtonClicked();
+    void disablePeriodicTxRequest(bool disable);
+    void disableTxModeRequest(bool disable);
+    void maintenanceButtonClicked();
+    void controlSetpointValue(double consigneValue);
+    void controlCurrentLimValue(double consigneValue);
+
+public slots:
+    void ShowContextMenu(QPoint point);
+    void targetValidated();
+    void targetValidated(double setpointValue);
+    void controlTypeChanged();
+    void controlAutoCalControlType(bool setAutoCalModeEn, bool openLoop);
+    void controlModeType(bool enable);
+
+private:
+    void fillControlTypes(bool expert);
+    void showSecondBoard(bool visible);
+
+    Ui::ControlWidget* ui;
+    bool comOk = false;
+    QMenu* menu = nullptr;
+    QAction* disablePeriodicTxAction = nullptr;
+    QAction* disableTxModeRequestAction = nullptr;
+    double setpointValue = 0.0;
+    double currentLimValue = 0.0;
+    bool expertMode = false;
+    // Shared by every panel: the operator's choice while calibration forces a control type.
+    static int savedControlTypeIndex;
+};
+
+#endif
