@@ -24,8 +24,6 @@ public:
     void UpdateReception(const QVector<uint32_t>& values, int meanPeriodMs, int count);
     void UpdateIdentifier();
 
-    Ui::RxFrameWidget* Form() const { return ui.get(); }
-
 signals:
     void ResetFrameCounterPeriod();
 

@@ -23,8 +23,6 @@ public:
     QVector<uint32_t> GetFieldValues() const;
     void UpdateIdentifier();
 
-    Ui::TxFrameWidget* Form() const { return ui.get(); }
-
 signals:
     void sendRequest();
     void periodicSendRequest(bool startTx, int msPeriod);
