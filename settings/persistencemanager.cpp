@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QVariant>
 
 namespace {
 PersistenceManager* theManager = nullptr;
@@ -67,24 +68,66 @@ void PersistenceManager::unregisterItem(AbstractPersistentItem* item)
     items.removeAll(item);
 }
 
-bool PersistenceManager::writeSettingsCopy(const QString& copyPath) const
+namespace {
+
+using SettingsState = QMap<QString, QVariant>;
+
+SettingsState readState(const QString& path)
 {
-    QSettings settings(copyPath, QSettings::IniFormat);
-    for (const AbstractPersistentItem* item : items) {
-        const QString group = item->groupName();
-        const QMap<QString, QString> map = item->toMap();
-        // The start-up mode is edited by hand; the program rewrites it only where asked to.
-        if (group == modeGroup && map.value(modeEnableKey) != QLatin1String("1")) {
-            continue;
-        }
-        settings.beginGroup(group);
-        for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            settings.setValue(it.key(), it.value());
-        }
-        settings.endGroup();
+    SettingsState state;
+    QSettings settings(path, QSettings::IniFormat);
+    for (const QString& key : settings.allKeys()) {
+        state.insert(key, settings.value(key));
     }
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    return state;
+}
+
+} // namespace
+
+bool PersistenceManager::writeSettingsCopy(const QString& copyPath, const QString& checkPath) const
+{
+    SettingsState expected = readState(copyPath);
+    {
+        QSettings settings(copyPath, QSettings::IniFormat);
+        for (const AbstractPersistentItem* item : items) {
+            const QString group = item->groupName();
+            const QMap<QString, QString> map = item->toMap();
+            // The start-up mode is edited by hand; the program rewrites it only where asked to.
+            if (group == modeGroup && map.value(modeEnableKey) != QLatin1String("1")) {
+                continue;
+            }
+            settings.beginGroup(group);
+            for (auto it = map.cbegin(); it != map.cend(); ++it) {
+                settings.setValue(it.key(), it.value());
+                expected.insert(group + QLatin1Char('/') + it.key(), it.value());
+            }
+            settings.endGroup();
+        }
+        settings.sync();
+        if (settings.status() != QSettings::NoError) {
+            return false;
+        }
+    }
+    if (expected.isEmpty()) {
+        return true;
+    }
+    // QSettings does not notice a short write (a full disk), so the result is read back under
+    // a name it has not cached and must hold every key with its value.
+    if (!QFile::rename(copyPath, checkPath)) {
+        return false;
+    }
+    const SettingsState written = readState(checkPath);
+    if (written.size() != expected.size()) {
+        return false;
+    }
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        const QVariant value = written.value(it.key());
+        if (!value.isValid() || value.toString() != it.value().toString() ||
+            value.toStringList() != it.value().toStringList()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool PersistenceManager::saveAll()
@@ -101,14 +144,15 @@ bool PersistenceManager::saveAll()
     if (!scratch.isValid()) {
         return false;
     }
-    const QString copyPath = scratch.filePath(fileName);
+    const QString copyPath = scratch.filePath(QStringLiteral("draft.ini"));
+    const QString checkPath = scratch.filePath(fileName);
     if (QFile::exists(target) && !QFile::copy(target, copyPath)) {
         return false;
     }
-    if (!writeSettingsCopy(copyPath)) {
+    if (!writeSettingsCopy(copyPath, checkPath)) {
         return false;
     }
-    QFile composed(copyPath);
+    QFile composed(checkPath);
     if (!composed.exists()) {
         return true; // nothing to write and no previous file
     }

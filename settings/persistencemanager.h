@@ -35,7 +35,7 @@ public:
 
 private:
     PersistenceManager() = default;
-    bool writeSettingsCopy(const QString& copyPath) const;
+    bool writeSettingsCopy(const QString& copyPath, const QString& checkPath) const;
 
     QList<AbstractPersistentItem*> items;
     const QString fileName = QStringLiteral("persistentItems.ini");

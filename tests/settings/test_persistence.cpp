@@ -1,0 +1,299 @@
+// What the settings file gives the items, and what saving writes back.
+#include "settings/caninfos.h"
+#include "settings/expertmode.h"
+#include "settings/langinfo.h"
+#include "settings/persistencemanager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using Entries = QMap<QString, QString>;
+
+namespace {
+
+// Stands in for the messaging view's frame selection: a group with a dot and many keys.
+class SelectionItem : public AbstractPersistentItem
+{
+public:
+    QString groupName() const override
+    {
+        return QStringLiteral("MessageBoxWidget.FrameSelectionWindow");
+    }
+    QMap<QString, QString> toMap() const override { return entries; }
+    void fromMap(const QMap<QString, QString>& map) override { entries = map; }
+    QMap<QString, QString> entries;
+};
+
+struct Items
+{
+    LangInfo lang;
+    ExpertMode mode;
+    CanInfos can;
+    void registerAll()
+    {
+        PersistenceManager::instance()->registerItem(&lang);
+        PersistenceManager::instance()->registerItem(&mode);
+        PersistenceManager::instance()->registerItem(&can);
+    }
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(text), text.size());
+}
+
+} // namespace
+
+class TestPersistence : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> home;
+    QString settingsDir() const { return home->path() + "/.DORIzoriVIZ"; }
+    QString settingsFile() const { return settingsDir() + "/persistentItems.ini"; }
+
+private slots:
+    void init()
+    {
+        // A fresh home for every case: the real settings file is never touched, and no case
+        // sees a file another one left behind.
+        home.reset(new QTemporaryDir);
+        QVERIFY(home->isValid());
+        qputenv("HOME", home->path().toLocal8Bit());
+        QCOMPARE(PersistenceManager::instance()->filePath(), settingsFile());
+    }
+
+    void load_data()
+    {
+        QTest::addColumn<QByteArray>("file"); // null: no file at all
+        QTest::addColumn<uint>("address");
+        QTest::addColumn<int>("bitrate");
+        QTest::addColumn<uint>("lang");
+        QTest::addColumn<uint>("mode");
+        QTest::addColumn<bool>("modeEnable");
+
+        QTest::newRow("missing file") << QByteArray() << 0u << 3 << 0u << 0u << false;
+        QTest::newRow("plain values")
+            << QByteArray("[CanInfos]\nCanAddr=5\nCanBR=2\n[Lang]\nlang=1\n"
+                          "[Mode]\nmode=1\nmodeEnable=1\n")
+            << 5u << 2 << 1u << 1u << true;
+        QTest::newRow("hexadecimal")
+            << QByteArray("[CanInfos]\nCanAddr=0x10\nCanBR=0x2\n[Lang]\nlang=0x1\n") << 0u << 3
+            << 0u << 0u << false;
+        QTest::newRow("negative")
+            << QByteArray("[CanInfos]\nCanAddr=-1\nCanBR=-2\n[Mode]\nmode=-1\nmodeEnable=-1\n")
+            << 0u << 3 << 0u << 0u << false;
+        QTest::newRow("too large")
+            << QByteArray("[CanInfos]\nCanAddr=4294967296\nCanBR=99999999999\n"
+                          "[Lang]\nlang=4294967295\n")
+            << 0u << 3 << 4294967295u << 0u << false;
+        QTest::newRow("empty and text")
+            << QByteArray("[CanInfos]\nCanAddr=\nCanBR=fast\n[Lang]\nlang=7\n") << 0u << 3 << 7u
+            << 0u << false;
+        QTest::newRow("one bad field leaves the others")
+            << QByteArray("[CanInfos]\nCanAddr=12\nCanBR=x\n") << 12u << 3 << 0u << 0u << false;
+        QTest::newRow("mode 1 while modeEnable 0")
+            << QByteArray("[Mode]\nmode=1\nmodeEnable=0\n") << 0u << 3 << 0u << 1u << false;
+        QTest::newRow("any non-zero modeEnable")
+            << QByteArray("[Mode]\nmodeEnable=2\n") << 0u << 3 << 0u << 0u << true;
+        QTest::newRow("group names are case-sensitive")
+            << QByteArray("[caninfos]\nCanBR=1\n[LANG]\nlang=1\n") << 0u << 3 << 0u << 0u << false;
+        QTest::newRow("unsigned code above the int range")
+            << QByteArray("[CanInfos]\nCanBR=3000000000\n") << 0u << int(3000000000u) << 0u << 0u
+            << false;
+    }
+
+    void load()
+    {
+        QFETCH(QByteArray, file);
+        if (!file.isNull()) {
+            writeFile(settingsFile(), file);
+        }
+        Items items;
+        // Values that a failed conversion must overwrite with the default.
+        items.can.address = 77;
+        items.can.bitrate = 77;
+        items.lang.lang = 77;
+        items.mode.mode = 77;
+        items.mode.modeEnable = true;
+        items.registerAll();
+
+        QTEST(items.can.address, "address");
+        QTEST(items.can.bitrate, "bitrate");
+        QTEST(items.lang.lang, "lang");
+        QTEST(items.mode.mode, "mode");
+        QTEST(items.mode.modeEnable, "modeEnable");
+        QCOMPARE(QFileInfo::exists(settingsDir()), !file.isNull()); // loading creates nothing
+    }
+
+    void save_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // null: no directory at all
+        QTest::addColumn<bool>("modeEnable");
+        // Keys that must hold these values afterwards; an empty value: the key must be absent.
+        QTest::addColumn<Entries>("expected");
+
+        const QMap<QString, QString> written{{"CanInfos/CanAddr", "9"},
+                                             {"CanInfos/CanBR", "1"},
+                                             {"Lang/lang", "1"},
+                                             {"MessageBoxWidget.FrameSelectionWindow/control", "1"},
+                                             {"MessageBoxWidget.FrameSelectionWindow/meas1", "0"}};
+
+        auto noMode = written;
+        noMode.insert("Mode/mode", QString());
+        noMode.insert("Mode/modeEnable", QString());
+        QTest::newRow("no directory: created, no Mode group") << QByteArray() << false << noMode;
+
+        auto kept = written;
+        kept.insert("Mode/mode", "1");
+        kept.insert("Mode/modeEnable", "0");
+        kept.insert("Mode/note", "by hand");
+        kept.insert("CanInfos/CanExtra", "5");
+        kept.insert("Other/x", "y");
+        QTest::newRow("Mode untouched, other keys kept")
+            << QByteArray("[CanInfos]\nCanAddr=1\nCanBR=3\nCanExtra=5\n[Lang]\nlang=0\n"
+                          "[Mode]\nmode=1\nmodeEnable=0\nnote=by hand\n[Other]\nx=y\n")
+            << false << kept;
+
+        auto enabled = written;
+        enabled.insert("Mode/mode", "4");
+        enabled.insert("Mode/modeEnable", "1");
+        enabled.insert("Mode/note", "by hand");
+        QTest::newRow("Mode written when enabled")
+            << QByteArray("[Mode]\nmode=1\nmodeEnable=1\nnote=by hand\n") << true << enabled;
+    }
+
+    void save()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(bool, modeEnable);
+        QFETCH(Entries, expected);
+        if (!before.isNull()) {
+            writeFile(settingsFile(), before);
+        }
+        Items items;
+        SelectionItem selection;
+        items.registerAll();
+        PersistenceManager::instance()->registerItem(&selection);
+
+        items.can.address = 9;
+        items.can.bitrate = 1;
+        items.lang.lang = 1;
+        items.mode.mode = 4;
+        items.mode.modeEnable = modeEnable;
+        selection.entries = {{"meas1", "0"}, {"control", "1"}};
+        QVERIFY(PersistenceManager::instance()->saveAll());
+
+        QSettings file(settingsFile(), QSettings::IniFormat);
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            if (it.value().isEmpty()) {
+                QVERIFY2(!file.contains(it.key()), qPrintable(it.key()));
+            } else {
+                QCOMPARE(file.value(it.key()).toString(), it.value());
+            }
+        }
+        // Decimal text, one key=value line per entry.
+        const QByteArray text = readAll(settingsFile());
+        QVERIFY(text.contains("[CanInfos]\nCanAddr=9\nCanBR=1\n"));
+        // Nothing but the settings file is left in the directory.
+        QCOMPARE(QDir(settingsDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{"persistentItems.ini"});
+    }
+
+    void bitrateCodeRoundTrips()
+    {
+        writeFile(settingsFile(), "[CanInfos]\nCanBR=3000000000\n");
+        {
+            CanInfos can;
+            PersistenceManager::instance()->registerItem(&can);
+            QVERIFY(PersistenceManager::instance()->saveAll());
+        }
+        CanInfos again;
+        PersistenceManager::instance()->registerItem(&again);
+        QCOMPARE(uint32_t(again.bitrate), 3000000000u);
+    }
+
+    void destroyedItemIsNotSaved()
+    {
+        {
+            LangInfo gone;
+            PersistenceManager::instance()->registerItem(&gone);
+        }
+        CanInfos can;
+        PersistenceManager::instance()->registerItem(&can);
+        QVERIFY(PersistenceManager::instance()->saveAll());
+        QSettings file(settingsFile(), QSettings::IniFormat);
+        QCOMPARE(file.childGroups(), QStringList{"CanInfos"});
+    }
+
+    void failedSaveKeepsOldFile_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("read-only directory") << "readonly";
+        QTest::newRow("write fails midway") << "fsize";
+    }
+
+    void failedSaveKeepsOldFile()
+    {
+        QFETCH(QString, how);
+        const QByteArray old("[CanInfos]\nCanAddr=1\nCanBR=2\n[Lang]\nlang=1\n");
+        writeFile(settingsFile(), old);
+
+        Items items;
+        SelectionItem bulk;
+        items.registerAll();
+        PersistenceManager::instance()->registerItem(&bulk);
+        items.can.bitrate = 1;
+        items.lang.lang = 0;
+        for (int i = 0; i < 400; ++i) {
+            bulk.entries.insert(QString("frame%1").arg(i, 4, 10, QChar('0')), "1");
+        }
+
+        bool saved = true;
+        if (how == "readonly") {
+            if (geteuid() == 0) {
+                QSKIP("permissions do not stop root");
+            }
+            QVERIFY(QFile::setPermissions(settingsDir(), QFile::ReadOwner | QFile::ExeOwner));
+            saved = PersistenceManager::instance()->saveAll();
+            QFile::setPermissions(settingsDir(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        } else {
+            // Any write beyond 1 KiB fails with EFBIG, as on a full disk; this holds for root.
+            rlimit saved_limit{};
+            QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved_limit), 0);
+            const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small = saved_limit;
+            small.rlim_cur = 1024;
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+            saved = PersistenceManager::instance()->saveAll();
+            setrlimit(RLIMIT_FSIZE, &saved_limit);
+            std::signal(SIGXFSZ, previousHandler);
+        }
+        QVERIFY(!saved);
+        QCOMPARE(readAll(settingsFile()), old);
+        QCOMPARE(QDir(settingsDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{"persistentItems.ini"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPersistence)
+#include "test_persistence.moc"
