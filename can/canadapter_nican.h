@@ -1,0 +1,20 @@
+// The NI-CAN side of the adapter layer.
+#ifndef BRELVIK_CAN_CANADAPTER_NICAN_H
+#define BRELVIK_CAN_CANADAPTER_NICAN_H
+
+#include "platform/nican.h"
+
+#include <cstdint>
+
+void Nican_SelectInterface(int number);
+//  Sets the interface name buffer to "CAN<number>" for the next InitCanAModule.
+int InitCanAModule(uint32_t bitrateKbps, uint32_t mask);
+//  Configures and opens the selected interface and starts its notifications. 1 when every
+//  call succeeded, else -1 with nothing left open.
+NiState RX_Event_NotificationCallBack(NiObjectHandle object, NiState state, NiStatus status,
+                                      void* reference);
+void CAN_CVI_SendFrame(uint32_t handle, uint32_t channel);
+bool Nican_ReadFrame(uint32_t* identifier, uint32_t* length, uint8_t data[8]);
+void Nican_Close(void);
+
+#endif

@@ -1,0 +1,120 @@
+#include "can/canadapter_pcan.h"
+
+#include "can/canadapter.h"
+
+#include <atomic>
+#include <cstring>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Started by Pcan_Init and joined by Pcan_Close, both on the opening thread.
+std::thread g_receiveThread;
+// Read by the receive thread, set on the opening thread: atomic.
+std::atomic<bool> g_stopReceiving{false};
+std::atomic<int> g_receiveEvent{-1};
+
+void stopReceiveThread()
+{
+    if (!g_receiveThread.joinable())
+        return;
+    g_stopReceiving = true;
+    const uint64_t one = 1;
+    if (::write(g_receiveEvent.load(), &one, sizeof one) < 0) {
+        // Already signalled: the thread wakes anyway.
+    }
+    g_receiveThread.join();
+}
+
+void closeReceiveEvent()
+{
+    const int fd = g_receiveEvent.exchange(-1);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+} // namespace
+
+int Pcan_Init(AdapterSettings* settings)
+{
+    TPCANStatus status = CAN_Initialize(PCAN_USBBUS1, settings->bitrate, 1, 4, 3);
+    if (status == PCAN_ERROR_REGTEST || status == PCAN_ERROR_ILLHW)
+        return -1;
+
+    // The auto-reset receive event.
+    int event = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    status = event < 0 ? TPCANStatus(PCAN_ERROR_ILLPARAMVAL)
+                       : CAN_SetValue(PCAN_USBBUS1, PCAN_RECEIVE_EVENT, &event, 4);
+    if (status != PCAN_ERROR_OK) {
+        char text[256];
+        CAN_GetErrorText(status, 0, text);
+        // Not left initialised: nothing would ever close it.
+        CAN_Uninitialize(PCAN_USBBUS1);
+        if (event >= 0)
+            ::close(event);
+        return -1;
+    }
+
+    stopReceiveThread();
+    closeReceiveEvent();
+    g_receiveEvent = event;
+    g_stopReceiving = false;
+    g_receiveThread = std::thread(Pcan_ReceiveThread);
+    return 1;
+}
+
+void Pcan_ReceiveThread(void)
+{
+    const int event = g_receiveEvent.load();
+    while (!g_stopReceiving.load()) {
+        // Waits on the receive event rather than polling every millisecond, then takes
+        // everything the channel holds. A lost device signals once and then stays quiet.
+        pollfd p{event, POLLIN, 0};
+        if (::poll(&p, 1, -1) < 0)
+            continue;
+        uint64_t count;
+        if (::read(event, &count, sizeof count) < 0) {
+            // Nothing to clear.
+        }
+        if (g_stopReceiving.load())
+            break;
+        Can_ReceiveAll();
+    }
+}
+
+TPCANStatus Pcan_SendFrame(uint32_t handle, uint32_t channel)
+{
+    uint32_t identifier = 0;
+    uint32_t length = 0;
+    uint8_t data[CAN_MAX_DATA];
+    if (!CanStack_CopyForSend(handle, channel, &identifier, &length, data))
+        return PCAN_ERROR_ILLPARAMVAL;
+    TPCANMsg message{};
+    message.ID = identifier;
+    message.MSGTYPE = PCAN_MESSAGE_EXTENDED;
+    message.LEN = uint8_t(length);
+    std::memcpy(message.DATA, data, length);
+    return CAN_Write(PCAN_USBBUS1, &message);
+}
+
+bool Pcan_ReadFrame(uint32_t* identifier, uint32_t* length, uint8_t data[8])
+{
+    TPCANMsg message;
+    TPCANTimestamp timestamp;
+    if (CAN_Read(PCAN_USBBUS1, &message, &timestamp) != PCAN_ERROR_OK)
+        return false;
+    *identifier = message.ID;
+    *length = message.LEN;
+    std::memcpy(data, message.DATA, message.LEN > 8 ? 8 : message.LEN);
+    return true;
+}
+
+void Pcan_Close(void)
+{
+    stopReceiveThread();
+    CAN_Uninitialize(PCAN_USBBUS1);
+    closeReceiveEvent();
+}
