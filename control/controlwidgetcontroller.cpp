@@ -132,6 +132,11 @@ QWidget* ControlWidgetController::GetWidget()
     return panel;
 }
 
+ControlWidget* ControlWidgetController::controlWidget() const
+{
+    return panel;
+}
+
 void ControlWidgetController::setExpertMode(bool flag)
 {
     expertMode = flag;

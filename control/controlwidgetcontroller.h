@@ -50,7 +50,7 @@ public:
     ~ControlWidgetController() override;
 
     QWidget* GetWidget() override;
-    ControlWidget* controlWidget() const { return panel; }
+    ControlWidget* controlWidget() const;
 
     void setExpertMode(bool flag);
     bool isExpertMode() const { return expertMode; }
