@@ -1,0 +1,230 @@
+#include "messaging/messageboxcontroller.h"
+
+#include "can/canstack.h"
+#include "can/framecatalogue.h"
+#include "messaging/messageboxwidget.h"
+#include "messaging/rxframewidget.h"
+#include "messaging/txframewidget.h"
+#include "settings/addresswindow.h"
+
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QTimerEvent>
+
+#include <algorithm>
+
+namespace {
+
+// Above this many ticks without a reception the bus counts as silent (5 s at 100 ms).
+constexpr uint8_t kSilentAfterTicks = 49;
+constexpr uint32_t kMaxNodeAddress = 255;
+
+template <typename Map> Frame* frameOfRow(const Map& rows, QObject* row)
+{
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        if (it.value() == row)
+            return it.key();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+MessageBoxController::MessageBoxController(QWidget* parent)
+    : Controller(parent), widget(new MessageBoxWidget(parent))
+{
+    txFrameWidgets = widget->TxFrameWidgets();
+    rxFrameWidgets = widget->RxFrameWidgets();
+
+    // Registered only once the row maps are complete: deliveries read them from the
+    // receive thread.
+    registerFrameReceiver(this);
+    displayTimer = startTimer(100, Qt::CoarseTimer);
+    CanStack_SetReceiveCallback(onFrameReceivedFromStack);
+
+    for (TxFrameWidget* row : qAsConst(txFrameWidgets)) {
+        connect(row, &TxFrameWidget::sendRequest, this, &MessageBoxController::SendFrame);
+        connect(row, &TxFrameWidget::periodicSendRequest, this,
+                &MessageBoxController::RecordPeriodicRequest);
+    }
+    for (RxFrameWidget* row : qAsConst(rxFrameWidgets)) {
+        connect(row, &RxFrameWidget::ResetFrameCounterPeriod, this,
+                &MessageBoxController::ResetPeriodAndCounter);
+    }
+    ApplyAddress();
+}
+
+MessageBoxController::~MessageBoxController()
+{
+    unregisterFrameReceiver(this);
+    delete widget.data();
+}
+
+QWidget* MessageBoxController::GetWidget()
+{
+    return widget;
+}
+
+void MessageBoxController::GetFrames(QVector<Frame*>& txFrames, QVector<Frame*>& rxFrames) const
+{
+    txFrames = txFrameWidgets.keys().toVector();
+    rxFrames = rxFrameWidgets.keys().toVector();
+}
+
+void MessageBoxController::ApplyAddress()
+{
+    CanStack_SetNodeAddress(nodeAddress);
+    for (Frame* frame : frameCatalogue()) {
+        if (frame->addressed)
+            frame->identifier = (frame->identifier & ~uint32_t(0xFF)) | (nodeAddress & 0xFF);
+    }
+    for (RxFrameWidget* row : qAsConst(rxFrameWidgets))
+        row->UpdateIdentifier();
+    for (TxFrameWidget* row : qAsConst(txFrameWidgets))
+        row->UpdateIdentifier();
+}
+
+void MessageBoxController::UpdateAddress()
+{
+    AddressWindow dialog;
+    dialog.SetValue(nodeAddress);
+    QEventLoop loop;
+    connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    dialog.show();
+    loop.exec();
+    if (!dialog.wasAccepted())
+        return;
+
+    uint32_t address = dialog.GetValue();
+    if (address > kMaxNodeAddress) {
+        address = kMaxNodeAddress;
+        dialog.SetValue(address);
+    }
+    nodeAddress = address;
+    ApplyAddress();
+}
+
+void MessageBoxController::SendFrame()
+{
+    auto* row = qobject_cast<TxFrameWidget*>(sender());
+    Frame* frame = frameOfRow(txFrameWidgets, row);
+    if (CanStack_Errors() != 0) {
+        if (!errorShown) {
+            errorShown = true;
+            ShowCommunicationError();
+        }
+        return;
+    }
+    if (!frame)
+        return;
+    const QVector<uint32_t> values = row->GetFieldValues();
+    writeAndSend(frame, values);
+    emit FrameSentEvent(frame, values);
+}
+
+void MessageBoxController::ShowCommunicationError()
+{
+    QMessageBox::critical(nullptr, tr("Erreur"),
+                          tr("Une erreur est apparue lors de la communication avec l'interface "
+                             "CAN.\nVeuillez (re)connecter l'interface CAN et faire "
+                             "'Configuration->Reconnecter'."),
+                          QMessageBox::Ok);
+}
+
+void MessageBoxController::RecordPeriodicRequest(bool requestOn, int msPeriod)
+{
+    Frame* frame = frameOfRow(txFrameWidgets, sender());
+    if (!frame)
+        return;
+    frame->setPeriod(msPeriod);
+    frame->resetCounter();
+
+    if (requestOn) {
+        if (!periodicFrames.contains(frame)) {
+            periodicFrames.append(frame);
+            if (periodicTimer == 0)
+                periodicTimer = startTimer(kPeriodicStepMs, Qt::CoarseTimer);
+        }
+    } else {
+        periodicFrames.removeAll(frame);
+        if (periodicFrames.isEmpty() && periodicTimer != 0) {
+            killTimer(periodicTimer);
+            periodicTimer = 0;
+        }
+    }
+}
+
+void MessageBoxController::ResetPeriodAndCounter()
+{
+    Frame* frame = frameOfRow(rxFrameWidgets, sender());
+    if (!frame)
+        return;
+    frame->resetCounter();
+    frame->resetPeriodMeasurement();
+}
+
+void MessageBoxController::timerEvent(QTimerEvent* e)
+{
+    if (e->timerId() == displayTimer) {
+        for (auto it = rxFrameWidgets.cbegin(); it != rxFrameWidgets.cend(); ++it) {
+            Frame* frame = it.key();
+            it.value()->UpdateReception(frame->readValues(), int(frame->averagePeriod()),
+                                        frame->counter());
+        }
+    } else if (periodicTimer != 0 && e->timerId() == periodicTimer) {
+        for (Frame* frame : qAsConst(periodicFrames)) {
+            frame->addToCounter(kPeriodicStepMs);
+            if (frame->period() <= frame->counter()) {
+                frame->resetCounter();
+                writeAndSend(frame, txFrameWidgets.value(frame)->GetFieldValues());
+            }
+        }
+    }
+    countIdleTick();
+}
+
+void MessageBoxController::countIdleTick()
+{
+    uint8_t ticks = idleTicks.load();
+    uint8_t next;
+    do {
+        next = ticks < UINT8_MAX ? uint8_t(ticks + 1) : ticks;
+    } while (!idleTicks.compare_exchange_weak(ticks, next));
+    if (next > kSilentAfterTicks)
+        emit FrameTimeoutEvent();
+}
+
+bool MessageBoxController::event(QEvent* e)
+{
+    if (e->type() != RxFrameEvent::registeredType())
+        return Controller::event(e);
+    e->accept();
+    const auto* rx = static_cast<RxFrameEvent*>(e);
+    handleReception(rx->channelAndObject().second, rx->source());
+    return true;
+}
+
+void MessageBoxController::handleReception(uint32_t objectIndex, uint32_t sourceAddress)
+{
+    // Frame i of the catalogue is message object i, and ApplyAddress gives both the same
+    // identifier; looking the frame up by index spares this thread from reading
+    // `identifier`, which the GUI thread rewrites.
+    Frame* frame = catalogueFrame(objectIndex);
+    if (!frame || !rxFrameWidgets.contains(frame))
+        return;
+    frame->recordReception();
+    const QVector<uint32_t> values = frame->readValues();
+    emit FrameReceivedEvent(frame, values, sourceAddress);
+    idleTicks.store(0);
+}
+
+void MessageBoxController::writeAndSend(Frame* frame, const QVector<uint32_t>& values) const
+{
+    const int count = std::min(values.size(), frame->fields.size());
+    for (int i = 0; i < count; ++i) {
+        if (frame->fields[i].setter)
+            frame->fields[i].setter(values[i]);
+    }
+    if (frame->sendHook)
+        frame->sendHook();
+}

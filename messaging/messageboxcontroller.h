@@ -1,0 +1,89 @@
+// The messaging tab's controller and the hub of every received frame: the CAN stack's
+// callback reaches event() on the receive thread, which re-emits the frame with its values
+// as FrameReceivedEvent. It also sends frames once or periodically for the tab, watches for
+// bus silence and owns the node address.
+#ifndef BRELVIK_MESSAGING_MESSAGEBOXCONTROLLER_H
+#define BRELVIK_MESSAGING_MESSAGEBOXCONTROLLER_H
+
+#include "can/controller.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QVector>
+
+#include <atomic>
+#include <cstdint>
+
+class MessageBoxWidget;
+class RxFrameWidget;
+class TxFrameWidget;
+
+class MessageBoxController : public Controller
+{
+    Q_OBJECT
+
+public:
+    // Registers itself as the receiver of the stack's frames; the widget goes under `parent`.
+    explicit MessageBoxController(QWidget* parent);
+    ~MessageBoxController() override;
+
+    QWidget* GetWidget() override;
+    void GetFrames(QVector<Frame*>& txFrames, QVector<Frame*>& rxFrames) const;
+
+    // Writes the node address into the stack's and the catalogue's identifiers and into the
+    // rows; to be called again after every re-initialisation of the stack.
+    void ApplyAddress();
+    uint32_t NodeAddress() const { return nodeAddress; }
+
+    // Runs on the receive thread for an RxFrameEvent.
+    bool event(QEvent* e) override;
+
+    uint8_t IdleTicks() const { return idleTicks.load(); }
+    QVector<Frame*> PeriodicFrames() const { return periodicFrames; }
+    bool PeriodicTimerRunning() const { return periodicTimer != 0; }
+
+signals:
+    void FrameReceivedEvent(Frame* frame, QVector<uint32_t> fieldValues, uint addr);
+    void FrameTimeoutEvent();
+    void FrameSentEvent(Frame* frame, QVector<uint32_t> fieldValues);
+
+public slots:
+    // The three slots below serve the rows and find their frame through the sender.
+    void SendFrame();
+    void RecordPeriodicRequest(bool requestOn, int msPeriod);
+    void ResetPeriodAndCounter();
+    // Asks for a new node address (above 255 becomes 255) and applies it.
+    void UpdateAddress();
+
+protected:
+    void timerEvent(QTimerEvent* e) override;
+    // Shows, once per controller, that the CAN interface is in error. A hook so that tests
+    // need not block on a modal box.
+    virtual void ShowCommunicationError();
+
+    int DisplayTimerId() const { return displayTimer; }
+    int PeriodicTimerId() const { return periodicTimer; }
+
+private:
+    void writeAndSend(Frame* frame, const QVector<uint32_t>& values) const;
+    void handleReception(uint32_t objectIndex, uint32_t sourceAddress);
+    void countIdleTick();
+
+    static constexpr int32_t kPeriodicStepMs = 10;
+
+    QPointer<MessageBoxWidget> widget;
+    QMap<Frame*, TxFrameWidget*> txFrameWidgets;
+    QMap<Frame*, RxFrameWidget*> rxFrameWidgets; // fixed after construction: read by both threads
+    QVector<Frame*> periodicFrames;
+    int displayTimer = 0;
+    int periodicTimer = 0;
+    bool errorShown = false;
+    // Cleared on the receive thread at each reception and increased on the GUI thread at
+    // each tick: atomic, and increased by compare-and-swap so that a clear landing between
+    // the read and the write of an increase is never lost. It stops at 255 rather than
+    // wrapping, so a long silence keeps FrameTimeoutEvent coming.
+    std::atomic<uint8_t> idleTicks{0};
+    uint32_t nodeAddress = 0;
+};
+
+#endif
