@@ -1,0 +1,49 @@
+// Load for tests: another node sending frames at a fixed rate, up to the bus's capacity.
+// Half are identifiers the converter does not use, half copies of the converter's frames.
+#ifndef BRELVIK_SIM_FLOODNODE_H
+#define BRELVIK_SIM_FLOODNODE_H
+
+#include "sim/virtualbus.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+class FloodNode : public QObject, public BusNode
+{
+    Q_OBJECT
+public:
+    using Source = std::function<QVector<CanMessage>()>;
+
+    // Frames per second a bus carries at most: 8-byte extended frames of 131 bits with
+    // their interframe space and no stuffing.
+    static int capacity(int bitrateKbit) { return bitrateKbit * 1000 / 131; }
+
+    // `copies` gives the frames to copy (the converter's latest ones).
+    FloodNode(int framesPerSecond, VirtualBus* bus, Source copies, QObject* parent = nullptr);
+    ~FloodNode() override;
+
+    QString nodeName() const override { return QStringLiteral("flood"); }
+    bool isOpen() const override { return true; }
+    int bitrateKbit() const override { return bus->bitrateKbit(); }
+    void deliver(const CanMessage&) override {}
+    int rate() const { return fps; }
+    quint64 sent() const { return count; }
+
+    // The n-th frame of the flood that is not a copy.
+    static CanMessage foreignFrame(quint64 n);
+
+private:
+    void tick();
+
+    VirtualBus* bus;
+    Source copies;
+    int fps;
+    quint64 count = 0;
+    QElapsedTimer clock;
+    QTimer timer;
+};
+
+#endif

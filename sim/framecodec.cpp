@@ -1,0 +1,111 @@
+#include "sim/framecodec.h"
+
+#include "can/framecatalogue.h"
+
+namespace framecodec {
+
+const QVector<FrameLayout>& layouts()
+{
+    static const QVector<FrameLayout> all = [] {
+        QVector<FrameLayout> out;
+        for (const Frame* f : frameCatalogue()) {
+            FrameLayout l;
+            l.name = f->name;
+            l.baseId = f->identifier & ~0xFFu;
+            l.length = uint8_t(f->length);
+            l.fromConverter = f->received != 0;
+            for (const Field& field : f->fields) {
+                l.fields.append({field.name, uint8_t(field.firstByte), uint8_t(field.lastByte),
+                                 uint8_t(field.firstBit), uint8_t(field.lastBit),
+                                 field.type == Signed});
+            }
+            out.append(l);
+        }
+        return out;
+    }();
+    return all;
+}
+
+const FrameLayout& layout(CanObjectIndex index)
+{
+    return layouts().at(int(index));
+}
+
+namespace {
+bool isSubByte(const FieldLayout& f)
+{
+    return f.firstByte == f.lastByte && (f.firstBit != 0 || f.lastBit != 7);
+}
+} // namespace
+
+uint32_t readField(const uint8_t* data, const FieldLayout& f)
+{
+    if (f.lastByte >= 8 || f.firstByte > f.lastByte)
+        return 0;
+    uint32_t value = 0;
+    for (int b = f.lastByte; b >= int(f.firstByte); --b)
+        value = (value << 8) | data[b];
+    unsigned width = 8u * (f.lastByte - f.firstByte + 1u);
+    if (isSubByte(f)) {
+        width = f.lastBit - f.firstBit + 1u;
+        value = (value >> f.firstBit) & ((1u << width) - 1u);
+    }
+    if (f.isSigned && width < 32 && (value & (1u << (width - 1))))
+        value |= ~((1u << width) - 1u);
+    return value;
+}
+
+void writeField(uint8_t* data, const FieldLayout& f, uint32_t value)
+{
+    if (f.lastByte >= 8 || f.firstByte > f.lastByte)
+        return;
+    if (isSubByte(f)) {
+        const unsigned bits = f.lastBit - f.firstBit + 1u;
+        const uint8_t mask = uint8_t(((1u << bits) - 1u) << f.firstBit);
+        data[f.firstByte] = uint8_t((data[f.firstByte] & ~mask) | ((value << f.firstBit) & mask));
+        return;
+    }
+    for (unsigned b = f.firstByte; b <= f.lastByte; ++b) {
+        data[b] = uint8_t(value & 0xFFu);
+        value >>= 8;
+    }
+}
+
+CanMessage encode(CanObjectIndex index, uint8_t address, const QVector<uint32_t>& values,
+                  int length)
+{
+    const FrameLayout& l = layout(index);
+    CanMessage m;
+    m.id = l.baseId | address;
+    m.extended = true;
+    m.length = uint8_t(length < 0 ? l.length : (length > 8 ? 8 : length));
+    for (int i = 0; i < l.fields.size() && i < values.size(); ++i) {
+        if (l.fields[i].lastByte < m.length)
+            writeField(m.data, l.fields[i], values[i]);
+    }
+    return m;
+}
+
+QVector<uint32_t> decode(CanObjectIndex index, const CanMessage& m)
+{
+    const FrameLayout& l = layout(index);
+    QVector<uint32_t> out;
+    out.reserve(l.fields.size());
+    for (const FieldLayout& f : l.fields)
+        out.append(f.lastByte < m.length ? readField(m.data, f) : 0u);
+    return out;
+}
+
+int indexOf(const CanMessage& m, uint8_t address)
+{
+    if (!m.extended || m.remote || (m.id & 0xFFu) != address)
+        return -1;
+    const QVector<FrameLayout>& all = layouts();
+    for (int i = 0; i < all.size(); ++i) {
+        if (all[i].baseId == (m.id & ~0xFFu))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace framecodec

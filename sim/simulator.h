@@ -1,0 +1,54 @@
+// Everything converter-sim runs: the bus, its adapters, the converter, the load generator,
+// the log and the status file, and the operator's commands.
+#ifndef BRELVIK_SIM_SIMULATOR_H
+#define BRELVIK_SIM_SIMULATOR_H
+
+#include "sim/simoptions.h"
+#include "sim/virtualbus.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QTimer>
+#include <QVector>
+
+class AdapterEndpoint;
+class CandumpLog;
+class ConverterNode;
+class FloodNode;
+class TcpEndpoint;
+
+class Simulator : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Simulator(const SimOptions& options, QObject* parent = nullptr);
+    ~Simulator() override;
+
+    // Creates the runtime directory, the sockets, the converter and the files. False with a
+    // reason when something cannot be set up; nothing is left listening then.
+    bool start(QString* error);
+
+    // Runs one command line; the answer is "ok", "error: …" or, for "status", the JSON.
+    // Sets `quit` for "quit".
+    QString command(const QString& line, bool* quit);
+
+    QJsonObject status() const;
+    VirtualBus& bus() { return virtualBus; }
+    ConverterNode* converterNode() const { return converter; }
+    TcpEndpoint* tcpEndpoint() const { return tcp; }
+    AdapterEndpoint* adapter(const QString& name) const;
+
+private:
+    void writeStatus();
+
+    SimOptions opts;
+    VirtualBus virtualBus;
+    QVector<AdapterEndpoint*> adapters;
+    TcpEndpoint* tcp = nullptr;
+    ConverterNode* converter = nullptr;
+    FloodNode* flood = nullptr;
+    CandumpLog* log = nullptr;
+    QTimer statusTimer;
+};
+
+#endif
