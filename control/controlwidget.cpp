@@ -129,6 +129,8 @@ ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent), ui(new Ui::Cont
     comOk = true;
     setCommunication(false);
     expertMode = false;
+    // The first field in the form is a display; the operator starts at the commands.
+    ui->controlModeCombo->setFocus();
 }
 
 ControlWidget::~ControlWidget()
@@ -241,8 +243,12 @@ void ControlWidget::setClamp(const QString& text)
 
 void ControlWidget::setLimitation(const QString& text)
 {
-    if (ui->limitationLineEdit->text() != text)
-        ui->limitationLineEdit->setText(text);
+    if (ui->limitationLineEdit->text() == text)
+        return;
+    ui->limitationLineEdit->setText(text);
+    // Several limitations may not fit: show their beginning and the whole list on hover.
+    ui->limitationLineEdit->setCursorPosition(0);
+    ui->limitationLineEdit->setToolTip(text);
 }
 
 void ControlWidget::setCurrentLimit(double value, int decimals)

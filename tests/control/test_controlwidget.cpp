@@ -276,7 +276,7 @@ void TestControlWidget::logoResource()
     if (!shot.isEmpty()) {
         for (bool expert : {false, true}) {
             panel->setExpertMode(expert);
-            panel->resize(1120, 580);
+            panel->resize(expert ? QSize(1096, 510) : QSize(1120, 580));
             panel->show();
             QVERIFY(QTest::qWaitForWindowExposed(panel));
             QString name = shot;
