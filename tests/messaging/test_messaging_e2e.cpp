@@ -1,0 +1,213 @@
+// The messaging controller against converter-sim through the real adapter layer: what it
+// sends reaches the converter, what the converter sends comes back as rows and signals.
+#include "can/canadapter.h"
+#include "can/canstack.h"
+#include "can/framecatalogue.h"
+#include "messaging/fieldwidget.h"
+#include "messaging/messageboxcontroller.h"
+#include "messaging/messageboxwidget.h"
+#include "messaging/rxframewidget.h"
+#include "messaging/txframewidget.h"
+#include "messaging/unsignededit.h"
+#include "settings/addresswindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+#include <memory>
+
+namespace {
+
+// Collects FrameReceivedEvent, which comes from the receive thread, on the test thread.
+class Relay : public QObject
+{
+    Q_OBJECT
+public:
+    QVector<Frame*> frames;
+    QVector<uint> sources;
+    int count(uint32_t objectIndex) const { return frames.count(catalogueFrame(objectIndex)); }
+public slots:
+    void onFrame(Frame* frame, QVector<uint32_t>, uint source)
+    {
+        frames.append(frame);
+        sources.append(source);
+    }
+};
+
+void answerAddressDialog(const QString& text)
+{
+    QTimer::singleShot(0, [text] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<AddressWindow*>(w);
+            if (dialog && dialog->isVisible()) {
+                auto* edit = dialog->findChild<UnsignedEdit*>();
+                edit->clear();
+                QTest::keyClicks(edit, text);
+                dialog->accept();
+                return;
+            }
+        }
+    });
+}
+
+// Seconds since the epoch of every frame with this identifier in a candump log.
+QVector<double> logTimes(const QString& path, uint32_t identifier)
+{
+    QVector<double> times;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return times;
+    const QByteArray id = QByteArray::number(identifier, 16).rightJustified(8, '0').toUpper();
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 3 && parts[2].toUpper().startsWith(id + '#'))
+            times.append(parts[0].mid(1, parts[0].size() - 2).toDouble());
+    }
+    return times;
+}
+
+} // namespace
+
+class TestMessagingEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void singleSendIsAnswered();
+    void periodicSendAndReceptionStatistics();
+    void nodeAddressMustMatch();
+
+private:
+    void startSimulator(const QStringList& extra);
+    void startController();
+    MessageBoxWidget* view() { return static_cast<MessageBoxWidget*>(controller->GetWidget()); }
+
+    QTemporaryDir tmp;
+    QString logPath;
+    std::unique_ptr<QProcess> sim;
+    std::unique_ptr<MessageBoxController> controller;
+    std::unique_ptr<Relay> relay;
+};
+
+void TestMessagingEndToEnd::initTestCase()
+{
+    qRegisterMetaType<QVector<uint32_t>>("QVector<uint32_t>");
+    qRegisterMetaType<Frame*>("Frame*");
+    const QByteArray run = qgetenv("XDG_RUNTIME_DIR");
+    QVERIFY(!run.isEmpty());
+    QVERIFY(QDir().mkpath(QString::fromLocal8Bit(run)));
+    QCOMPARE(::chmod(run.constData(), 0700), 0);
+    CanStack_SetAdapter(Can_LayerOps());
+}
+
+void TestMessagingEndToEnd::cleanup()
+{
+    controller.reset();
+    relay.reset();
+    Can_Close();
+    if (sim) {
+        sim->write("quit\n");
+        if (!sim->waitForFinished(5000))
+            sim->kill();
+        sim.reset();
+    }
+}
+
+void TestMessagingEndToEnd::startSimulator(const QStringList& extra)
+{
+    logPath = tmp.filePath(QStringLiteral("%1.log").arg(QTest::currentTestFunction()));
+    sim.reset(new QProcess);
+    sim->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sim->start(qEnvironmentVariable("BRELVIK_BIN_DIR") + "/converter-sim",
+               QStringList{"--adapter", "pcan-usb1", "--log", logPath} + extra);
+    QVERIFY2(sim->waitForStarted(10000), "converter-sim does not start");
+    QByteArray out;
+    QTRY_VERIFY_WITH_TIMEOUT((out += sim->readAllStandardOutput()).contains("converter-sim: ready"),
+                             15000);
+}
+
+void TestMessagingEndToEnd::startController()
+{
+    QVERIFY2(CanStack_Init(), "the adapter layer does not reach converter-sim");
+    controller.reset(new MessageBoxController(nullptr));
+    relay.reset(new Relay);
+    connect(controller.get(), &MessageBoxController::FrameReceivedEvent, relay.get(),
+            &Relay::onFrame, Qt::QueuedConnection);
+}
+
+void TestMessagingEndToEnd::singleSendIsAnswered()
+{
+    // Status frames every minute only, so the answer stands out.
+    startSimulator({"--period-ms", "60000"});
+    startController();
+    QTest::qWait(500);
+    const int before = relay->count(ObjMeas2);
+
+    QSignalSpy sentEvents(controller.get(), &MessageBoxController::FrameSentEvent);
+    TxFrameWidget* row = view()->TxFrameWidgets().value(catalogueFrame(ObjInfoRequest));
+    row->FieldWidgets()[0]->SetValue(4); // "measures2"
+    emit row->sendRequest();
+    QCOMPARE(sentEvents.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(relay->count(ObjMeas2), before + 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(logTimes(logPath, 0x2900000).size(), 1, 5000);
+}
+
+void TestMessagingEndToEnd::periodicSendAndReceptionStatistics()
+{
+    startSimulator({});
+    startController();
+    TxFrameWidget* row = view()->TxFrameWidgets().value(catalogueFrame(ObjDisAlarms));
+    auto* button = row->findChild<QPushButton*>(QStringLiteral("periodicSendbutton"));
+    button->setChecked(true);
+    row->periodicButtonClicked(); // the spin box's 100 ms
+    QTest::qWait(3000);
+    button->setChecked(false);
+    row->periodicButtonClicked();
+
+    const QVector<double> times = logTimes(logPath, 0xB500000);
+    QVERIFY2(times.size() >= 20, qPrintable(QString::number(times.size())));
+    const double perSecond = (times.size() - 1) / (times.last() - times.first());
+    QVERIFY2(perSecond >= 9.0 && perSecond <= 11.0, qPrintable(QString::number(perSecond)));
+
+    // The converter's status frames: counted, with a mean period near its 100 ms.
+    RxFrameWidget* meas1 = view()->RxFrameWidgets().value(catalogueFrame(ObjMeas1));
+    auto* count = meas1->findChild<QLineEdit*>(QStringLiteral("numberLineEdit"));
+    auto* period = meas1->findChild<QLineEdit*>(QStringLiteral("periodLineEdit"));
+    QTRY_VERIFY(count->text().toInt() >= 20);
+    const int meanMs = period->text().section(' ', 0, 0).toInt();
+    QVERIFY2(meanMs >= 80 && meanMs <= 120, qPrintable(period->text()));
+    QVERIFY(period->text().endsWith(" ms"));
+}
+
+void TestMessagingEndToEnd::nodeAddressMustMatch()
+{
+    startSimulator({"--address", "5"});
+    startController();
+    QTest::qWait(1000);
+    QCOMPARE(relay->frames.size(), 0); // address 0 here, 5 there
+
+    answerAddressDialog(QStringLiteral("5"));
+    controller->UpdateAddress();
+    QTRY_VERIFY_WITH_TIMEOUT(relay->count(ObjMeas1) >= 3, 10000);
+    QCOMPARE(relay->sources.last(), 5u);
+
+    answerAddressDialog(QStringLiteral("6"));
+    controller->UpdateAddress();
+    QTest::qWait(300); // frames already on their way
+    relay->frames.clear();
+    QTest::qWait(1000);
+    QCOMPARE(relay->frames.size(), 0);
+}
+
+QTEST_MAIN(TestMessagingEndToEnd)
+#include "test_messaging_e2e.moc"
