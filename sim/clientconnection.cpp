@@ -86,6 +86,10 @@ void ClientConnection::flush()
         return;
     socket->write(outgoing);
     outgoing.clear();
+    // Hand it to the kernel now: what stays in the socket's own buffer afterwards is what the
+    // client has not read, which is what the limit is about.
+    if (flushSocket)
+        flushSocket();
 }
 
 void ClientConnection::drop(const QString& reason)

@@ -25,6 +25,7 @@ public:
     {
         auto* c = new ClientConnection(socket, name, bus, maxBuffered, parent);
         c->abortSocket = [socket] { socket->abort(); };
+        c->flushSocket = [socket] { socket->flush(); };
         connect(socket, &Socket::disconnected, c, [c] { c->drop(QString()); });
         return c;
     }
@@ -58,6 +59,7 @@ private:
     bool flushScheduled = false;
     bool dropped = false;
     std::function<void()> abortSocket;
+    std::function<void()> flushSocket;
 };
 
 #endif

@@ -1,0 +1,293 @@
+// The virtual bus with real sockets, in this process: delivery between clients, bitrates,
+// bad input, stalled clients, the socket files.
+#include "platform/runtimedir.h"
+#include "sim/adapterendpoint.h"
+#include "sim/simulator.h"
+#include "sim/slcancodec.h"
+
+#include <QLocalSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+// An SLCAN client: what it receives is split into acknowledgements, refusals and frames.
+class Client
+{
+public:
+    explicit Client(const QString& adapter)
+    {
+        socket.connectToServer(
+            QString::fromStdString(brelvik::adapterSocketPath(adapter.toStdString())));
+        QObject::connect(&socket, &QLocalSocket::readyRead, [this] { parse(socket.readAll()); });
+    }
+    bool connected() const { return socket.state() == QLocalSocket::ConnectedState; }
+    void send(const QByteArray& bytes)
+    {
+        socket.write(bytes);
+        socket.flush();
+    }
+    void parse(const QByteArray& bytes)
+    {
+        for (char c : bytes) {
+            if (c == '\a') {
+                ++bells;
+            } else if (c == '\r') {
+                if (line.isEmpty())
+                    ++acks;
+                else
+                    frames << line;
+                line.clear();
+            } else {
+                line += c;
+            }
+        }
+    }
+    QLocalSocket socket;
+    QByteArray line;
+    QList<QByteArray> frames;
+    int acks = 0;
+    int bells = 0;
+};
+
+QByteArray frameLine(uint32_t id, uint32_t seq)
+{
+    return QByteArray("T") + QByteArray::number(id, 16).toUpper().rightJustified(8, '0') + "4" +
+           QByteArray::number(seq, 16).toUpper().rightJustified(8, '0');
+}
+
+// A node of the test itself, for traffic faster than a socket would carry.
+class TestNode : public BusNode
+{
+public:
+    QString nodeName() const override { return "test"; }
+    bool isOpen() const override { return true; }
+    int bitrateKbit() const override { return 500; }
+    void deliver(const CanMessage&) override {}
+};
+
+} // namespace
+
+class TestBus : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void clientsHearEachOtherInOrder();
+    void mismatchedBitrateHearsNothing();
+    void badInputDisturbsNobody();
+    void stalledClientIsDropped();
+    void socketFiles();
+
+private:
+    SimOptions options(const QStringList& adapters = {"pcan-usb1", "nican-CAN0"})
+    {
+        SimOptions o;
+        o.adapters = adapters;
+        o.converter = false;
+        return o;
+    }
+    QTemporaryDir tmp;
+};
+
+void TestBus::initTestCase()
+{
+    const QByteArray run = qgetenv("XDG_RUNTIME_DIR");
+    QVERIFY(!run.isEmpty());
+    QDir().mkpath(QString::fromLocal8Bit(run));
+    ::chmod(run.constData(), 0700);
+}
+
+void TestBus::clientsHearEachOtherInOrder()
+{
+    SimOptions o = options();
+    o.logPath = tmp.filePath("bus.log");
+    QString error;
+    {
+        Simulator sim(o);
+        QVERIFY2(sim.start(&error), qPrintable(error));
+        struct stat st;
+        QCOMPARE(::lstat(brelvik::canRuntimeDir().c_str(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0700);
+
+        Client a("pcan-usb1");
+        Client b("nican-CAN0");
+        QTRY_VERIFY(a.connected() && b.connected());
+        a.send("O\r");
+        b.send("O\r");
+        QTRY_COMPARE(a.acks + b.acks, 2);
+        QByteArray burst;
+        for (uint32_t i = 0; i < 300; ++i)
+            burst += frameLine(0x18FF0000, i) + '\r';
+        a.send(burst);
+        b.send(frameLine(0x0123, 7) + '\r');
+        QTRY_COMPARE(b.frames.size(), 300);
+        QTRY_COMPARE(a.frames.size(), 1);
+        for (uint32_t i = 0; i < 300; ++i)
+            QCOMPARE(b.frames[int(i)], frameLine(0x18FF0000, i));
+        QCOMPARE(a.frames[0], frameLine(0x0123, 7));
+        QCOMPARE(a.acks, 301);
+    }
+    // The log holds every frame once, with the adapter it came through.
+    QFile f(o.logPath);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    QCOMPARE(lines.size(), 302); // and a final empty piece
+    QVERIFY(lines[0].endsWith(" pcan-usb1 18FF0000#00000000"));
+    QVERIFY(lines[299].endsWith(" pcan-usb1 18FF0000#0000012B"));
+    QVERIFY(lines[300].endsWith(" nican-CAN0 00000123#00000007"));
+    QVERIFY(QRegularExpression(R"(^\(\d+\.\d{6}\) )").match(lines[0]).hasMatch());
+}
+
+void TestBus::mismatchedBitrateHearsNothing()
+{
+    QString error;
+    Simulator sim(options({"pcan-usb1", "nican-CAN0", "nican-CAN1"}));
+    QVERIFY2(sim.start(&error), qPrintable(error));
+    Client a("pcan-usb1");
+    Client slow("nican-CAN0");
+    Client b("nican-CAN1");
+    QTRY_VERIFY(a.connected() && slow.connected() && b.connected());
+    a.send("O\r");
+    slow.send("S4\rO\r");
+    b.send("S6\rO\r");
+    QTRY_COMPARE(a.acks + slow.acks + b.acks, 5);
+    slow.send(frameLine(0x100, 1) + '\r');
+    a.send(frameLine(0x100, 2) + '\r');
+    QTRY_COMPARE(b.frames.size(), 1);
+    QCOMPARE(b.frames[0], frameLine(0x100, 2));
+    QTRY_COMPARE(slow.acks, 3); // its adapter took the frame, the bus never saw it
+    QTest::qWait(100);
+    QVERIFY(slow.frames.isEmpty());
+    QVERIFY(a.frames.isEmpty());
+    QCOMPARE(sim.bus().framesCarried(), quint64(1));
+}
+
+void TestBus::badInputDisturbsNobody()
+{
+    QString error;
+    Simulator sim(options());
+    QVERIFY2(sim.start(&error), qPrintable(error));
+    Client a("pcan-usb1");
+    Client b("nican-CAN0");
+    QTRY_VERIFY(a.connected() && b.connected());
+    a.send("O\r");
+    b.send("O\r");
+    QTRY_COMPARE(a.acks + b.acks, 2);
+    a.send("T08300\r");
+    QTRY_COMPARE(a.bells, 1);
+    {
+        // A third client leaves in the middle of a frame.
+        Client c("pcan-usb1");
+        QTRY_VERIFY(c.connected());
+        c.send("O\rT0830000070102");
+        QTRY_COMPARE(c.acks, 1);
+        c.socket.abort();
+    }
+    a.send(frameLine(0x200, 3) + '\r');
+    QTRY_COMPARE(b.frames.size(), 1);
+    QCOMPARE(b.frames[0], frameLine(0x200, 3));
+    QCOMPARE(sim.bus().framesCarried(), quint64(1));
+}
+
+void TestBus::stalledClientIsDropped()
+{
+    SimOptions o = options({"pcan-usb1"});
+    o.clientBufferBytes = 64 * 1024;
+    QString error;
+    Simulator sim(o);
+    QVERIFY2(sim.start(&error), qPrintable(error));
+    Client reader("pcan-usb1");
+    // The stalled client never reads: a plain socket nobody services.
+    const int stalled = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string path = brelvik::adapterSocketPath("pcan-usb1");
+    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+    QCOMPARE(::connect(stalled, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    QCOMPARE(::write(stalled, "O\r", 2), ssize_t(2));
+    QTRY_VERIFY(reader.connected());
+    reader.send("O\r");
+    QTRY_COMPARE(sim.adapter("pcan-usb1")->clientCount(), 2);
+    QTRY_COMPARE(reader.acks, 1);
+
+    TestNode source;
+    sim.bus().attach(&source);
+    const int total = 40000; // about 1 MB: more than the socket and our buffer hold
+    for (int i = 0; i < total; ++i) {
+        CanMessage m;
+        m.id = 0x18FF0000;
+        m.length = 4;
+        std::memcpy(m.data, &i, 4);
+        sim.bus().transmit(&source, m);
+        if (i % 200 == 199)
+            QCoreApplication::processEvents();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(reader.frames.size(), total, 20000);
+    for (int i = 0; i < total; i += 997) {
+        CanMessage m;
+        m.id = 0x18FF0000;
+        m.length = 4;
+        std::memcpy(m.data, &i, 4);
+        QCOMPARE(reader.frames[i] + '\r', slcan::format(m));
+    }
+    QTRY_COMPARE(sim.adapter("pcan-usb1")->clientCount(), 1);
+    sim.bus().detach(&source);
+    ::close(stalled);
+}
+
+void TestBus::socketFiles()
+{
+    const QString path = QString::fromStdString(brelvik::adapterSocketPath("nican-CAN5"));
+    QVERIFY(brelvik::ensurePrivateDir(brelvik::canRuntimeDir()));
+    // A socket left behind by a crashed run: bound, never unlinked, nobody listening.
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strncpy(addr.sun_path, path.toLocal8Bit().constData(), sizeof addr.sun_path - 1);
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        ::close(fd);
+    }
+    QVERIFY(QFile::exists(path));
+    QString error;
+    {
+        Simulator sim(options({"nican-CAN5"}));
+        QVERIFY2(sim.start(&error), qPrintable(error));
+        Client a("nican-CAN5");
+        QTRY_VERIFY(a.connected());
+
+        // A second bus does not steal a live adapter.
+        Simulator other(options({"nican-CAN5"}));
+        QVERIFY(!other.start(&error));
+        QVERIFY2(error.contains("another running bus"), qPrintable(error));
+
+        // Unplugging disconnects the client and removes the file; plugging brings it back.
+        bool quit = false;
+        QCOMPARE(sim.command("unplug nican-CAN5", &quit), QString("ok"));
+        QTRY_VERIFY(!a.connected());
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(sim.command("plug", &quit), QString("ok"));
+        Client b("nican-CAN5");
+        QTRY_VERIFY(b.connected());
+        QVERIFY(sim.command("unplug nican-CAN9", &quit).startsWith("error:"));
+    }
+    QVERIFY(!QFile::exists(path));
+
+    // A file that is not a socket is never removed.
+    QFile plain(path);
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    Simulator sim(options({"nican-CAN5"}));
+    QVERIFY(!sim.start(&error));
+    QVERIFY(QFile::exists(path));
+    QFile::remove(path);
+}
+
+QTEST_GUILESS_MAIN(TestBus)
+#include "test_bus.moc"
