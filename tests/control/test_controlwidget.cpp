@@ -35,6 +35,7 @@ private slots:
     void init();
     void cleanup();
 
+    void everyLabelHasAField();
     void labelsNameTheirFields_data();
     void labelsNameTheirFields();
     void presentationByMode_data();
@@ -67,6 +68,14 @@ void TestControlWidget::cleanup()
 {
     delete panel;
     panel = nullptr;
+}
+
+void TestControlWidget::everyLabelHasAField()
+{
+    const QList<QLabel*> labels = panel->findChildren<QLabel*>();
+    QCOMPARE(labels.size(), 31);
+    for (QLabel* l : labels)
+        QVERIFY2(l->buddy(), qPrintable(l->text()));
 }
 
 void TestControlWidget::labelsNameTheirFields_data()
