@@ -4,6 +4,7 @@
 #ifndef BRELVIK_APP_SECURITYSETTINGS_H
 #define BRELVIK_APP_SECURITYSETTINGS_H
 
+#include "control/controlwidgetcontroller.h"
 #include "settings/abstractpersistentitem.h"
 
 #include <QString>
@@ -11,7 +12,7 @@
 class SecuritySettings : public AbstractPersistentItem
 {
 public:
-    static constexpr uint32_t DefaultMaintenanceKey = 0x7A3C19E5u;
+    static constexpr uint32_t DefaultMaintenanceKey = ControlWidgetController::DefaultMaintenanceKey;
 
     QString groupName() const override;
     // The program only reads this group: it never writes secrets back, so an administrator's
