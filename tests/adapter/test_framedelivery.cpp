@@ -178,7 +178,7 @@ void TestFrameDelivery::burstWithoutLoss()
     }
     devices->write(device.toStdString(), burst);
 
-    QTRY_COMPARE_WITH_TIMEOUT(uint32_t(sink->frames.size()), count, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(uint32_t(sink->frames.size()), count, 30000);
     for (uint32_t i = 0; i < count; ++i) {
         if (sink->values[int(i)] != QVector<uint32_t>{i, ~i})
             QFAIL(qPrintable(QString("frame %1 lost or out of order").arg(i)));
