@@ -1,7 +1,7 @@
 #include "app/expertpassword.h"
 
 #include <QCryptographicHash>
-#include <QPasswordDigestor>
+#include <QtNetwork/QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
 
