@@ -25,7 +25,7 @@ public:
     ~Simulator() override;
 
     // Creates the runtime directory, the sockets, the converter and the files. False with a
-    // reason when something cannot be set up; nothing is left listening then.
+    // reason when something cannot be set up; what did start goes with the destructor.
     bool start(QString* error);
 
     // Runs one command line; the answer is "ok", "error: …" or, for "status", the JSON.

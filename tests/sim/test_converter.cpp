@@ -82,7 +82,7 @@ private slots:
     void stateTransitions_data();
     void stateTransitions();
     void lostCommunicationNeedsControlAndReset();
-    void periodicFramesHaveTheirLayouts();
+    void periodicFramesAndSilence();
     void plantFollowsTheSetpoint_data();
     void plantFollowsTheSetpoint();
     void calibrationCorrectsTheReading_data();
@@ -318,7 +318,7 @@ void TestConverter::lostCommunicationNeedsControlAndReset()
     QCOMPARE(rig.conv->word(Converter::Word::Errors2), 0u);
 }
 
-void TestConverter::periodicFramesHaveTheirLayouts()
+void TestConverter::periodicFramesAndSilence()
 {
     for (bool twoBoards : {false, true}) {
         Rig rig({}, twoBoards);
@@ -337,6 +337,16 @@ void TestConverter::periodicFramesHaveTheirLayouts()
         rig.frame(ObjInfoRequest, {6});
         QCOMPARE(rig.sent.size(), 1);
         QCOMPARE(rig.sent[0].id, 0x4800000u);
+
+        // A silent converter neither sends nor answers, and speaks again when told.
+        rig.conv->setSilent(true);
+        rig.sent.clear();
+        rig.advance(300);
+        QVERIFY(rig.request(1, 0).isEmpty());
+        QVERIFY(rig.sent.isEmpty());
+        rig.conv->setSilent(false);
+        rig.advance(100);
+        QCOMPARE(rig.sent.size(), 8);
     }
 }
 
