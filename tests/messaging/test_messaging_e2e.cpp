@@ -57,6 +57,22 @@ void answerAddressDialog(const QString& text)
     });
 }
 
+// Counts the ticks of the periodic timer as they really come.
+class TickCountingController : public MessageBoxController
+{
+public:
+    using MessageBoxController::MessageBoxController;
+    int periodicTicks = 0;
+
+protected:
+    void timerEvent(QTimerEvent* e) override
+    {
+        if (PeriodicTimerRunning() && e->timerId() == PeriodicTimerId())
+            ++periodicTicks;
+        MessageBoxController::timerEvent(e);
+    }
+};
+
 // Seconds since the epoch of every frame with this identifier in a candump log.
 QVector<double> logTimes(const QString& path, uint32_t identifier)
 {
@@ -95,7 +111,7 @@ private:
     QTemporaryDir tmp;
     QString logPath;
     std::unique_ptr<QProcess> sim;
-    std::unique_ptr<MessageBoxController> controller;
+    std::unique_ptr<TickCountingController> controller;
     std::unique_ptr<Relay> relay;
 };
 
@@ -139,7 +155,7 @@ void TestMessagingEndToEnd::startSimulator(const QStringList& extra)
 void TestMessagingEndToEnd::startController()
 {
     QVERIFY2(CanStack_Init(), "the adapter layer does not reach converter-sim");
-    controller.reset(new MessageBoxController(nullptr));
+    controller.reset(new TickCountingController(nullptr));
     relay.reset(new Relay);
     connect(controller.get(), &MessageBoxController::FrameReceivedEvent, relay.get(),
             &Relay::onFrame, Qt::QueuedConnection);
@@ -173,11 +189,23 @@ void TestMessagingEndToEnd::periodicSendAndReceptionStatistics()
     QTest::qWait(3000);
     button->setChecked(false);
     row->periodicButtonClicked();
+    QTest::qWait(400); // the simulator writes its log every 100 ms
 
+    // One frame per ten ticks of the 10 ms timer reaches the bus...
     const QVector<double> times = logTimes(logPath, 0xB500000);
     QVERIFY2(times.size() >= 20, qPrintable(QString::number(times.size())));
+    QVERIFY2(qAbs(times.size() - controller->periodicTicks / 10) <= 1,
+             qPrintable(QStringLiteral("%1 frames, %2 ticks")
+                            .arg(times.size())
+                            .arg(controller->periodicTicks)));
+    // ...which is 10 per second while the timer keeps time. The sanitizers slow the event
+    // loop enough for ticks to come late, so there only the count above is checked.
     const double perSecond = (times.size() - 1) / (times.last() - times.first());
+#if defined(__SANITIZE_ADDRESS__)
+    qInfo("%.2f frames per second under the sanitizers", perSecond);
+#else
     QVERIFY2(perSecond >= 9.0 && perSecond <= 11.0, qPrintable(QString::number(perSecond)));
+#endif
 
     // The converter's status frames: counted, with a mean period near its 100 ms.
     RxFrameWidget* meas1 = view()->RxFrameWidgets().value(catalogueFrame(ObjMeas1));
