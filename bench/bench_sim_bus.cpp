@@ -1,8 +1,8 @@
 // Two SLCAN nodes exchanging frames through converter-sim at the full load of a 1 Mbit/s
 // bus. Prints frames sent and carried, frames lost, and the bus process's CPU time per
 // frame. Usage: bench_sim_bus [--duration S] [--rate FPS] [--sim PATH]
-#include <QCoreApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -51,8 +51,8 @@ int connectTo(const QString& path)
 void queueFrame(Node* n)
 {
     char buf[32];
-    const int len = std::snprintf(buf, sizeof buf, "T%08X8%08X%08X\r", n->id,
-                                  uint32_t(n->sent), ~uint32_t(n->sent));
+    const int len = std::snprintf(buf, sizeof buf, "T%08X8%08X%08X\r", n->id, uint32_t(n->sent),
+                                  ~uint32_t(n->sent));
     n->out.append(buf, len);
     ++n->sent;
 }
@@ -119,18 +119,22 @@ int main(int argc, char** argv)
     QCommandLineParser p;
     p.setApplicationDescription("Two nodes at full 1 Mbit/s load through converter-sim.");
     p.addHelpOption();
-    const QCommandLineOption duration("duration", "Seconds of traffic (default 10; 30 for the "
-                                                  "reference run).", "S", "10");
-    const QCommandLineOption rate("rate", "Frames per second, both nodes together (default "
-                                          "7633, the capacity of a 1 Mbit/s bus).", "FPS", "7633");
+    const QCommandLineOption duration("duration",
+                                      "Seconds of traffic (default 10; 30 for the "
+                                      "reference run).",
+                                      "S", "10");
+    const QCommandLineOption rate("rate",
+                                  "Frames per second, both nodes together (default "
+                                  "7633, the capacity of a 1 Mbit/s bus).",
+                                  "FPS", "7633");
     const QCommandLineOption sim("sim", "converter-sim to run (default: next to this program).",
                                  "PATH");
     p.addOptions({duration, rate, sim});
     p.process(app);
     const int seconds = p.value(duration).toInt();
     const int fps = p.value(rate).toInt();
-    const QString simPath = p.isSet(sim) ? p.value(sim)
-                                         : QCoreApplication::applicationDirPath() + "/converter-sim";
+    const QString simPath =
+        p.isSet(sim) ? p.value(sim) : QCoreApplication::applicationDirPath() + "/converter-sim";
 
     // A runtime directory of our own, so a bus already running for the user is not touched.
     QTemporaryDir runtime;
@@ -189,8 +193,8 @@ int main(int argc, char** argv)
         ::poll(fds, 2, 1);
         readFrom(&a);
         readFrom(&b);
-        const bool allIn = a.received == b.sent && b.received == a.sent && a.sent == perNode &&
-                           b.sent == perNode;
+        const bool allIn =
+            a.received == b.sent && b.received == a.sent && a.sent == perNode && b.sent == perNode;
         if (allIn || now > endMs + 5000)
             break;
     }
