@@ -87,8 +87,13 @@ void DevicePort::run()
         // A lost device is no longer polled: its hang-up would wake poll() forever.
         pollfd fds[2] = {{wakeFd, POLLIN, 0}, {room && !deviceLost ? fd : -1, POLLIN, 0}};
         const int n = ::poll(fds, 2, retry ? kRetryMs : -1);
-        if (n < 0 && errno != EINTR)
+        if (n < 0 && errno != EINTR) {
+            // Cannot wait any more: report the device as gone rather than spin.
+            deviceLost = true;
+            if (notify)
+                notify();
             break;
+        }
         if (fds[0].revents & POLLIN) {
             uint64_t count;
             if (::read(wakeFd, &count, sizeof count) < 0) {
