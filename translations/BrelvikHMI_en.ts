@@ -1,0 +1,583 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="fr">
+<context>
+    <name>AddressWindow</name>
+    <message>
+        <source>Adresse CAN</source>
+        <translation>CAN address</translation>
+    </message>
+    <message>
+        <source>Entrer l&apos;adresse CAN</source>
+        <translation>Enter the CAN address</translation>
+    </message>
+</context>
+<context>
+    <name>BitfieldWidget</name>
+    <message>
+        <source>Champs</source>
+        <translation>Fields</translation>
+    </message>
+</context>
+<context>
+    <name>BitrateSelectionWindow</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p align=&quot;center&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Sélection du bitrate&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p align=&quot;center&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Bitrate selection&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>ControlWidget</name>
+    <message>
+        <source>Contrôle du convertisseur</source>
+        <translation>Converter control</translation>
+    </message>
+    <message>
+        <source>Informations</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Mode de régulation</source>
+        <translation>Regulation mode</translation>
+    </message>
+    <message>
+        <source>Not Set</source>
+        <translation>Not Set</translation>
+    </message>
+    <message>
+        <source>Type de régulation</source>
+        <translation>Regulation type</translation>
+    </message>
+    <message>
+        <source>Consigne</source>
+        <translation>Setpoint</translation>
+    </message>
+    <message>
+        <source>Limitations</source>
+        <translation>Limitations</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>Etat du convertisseur</source>
+        <translation>Converter state</translation>
+    </message>
+    <message>
+        <source>STANDBY</source>
+        <translation>STANDBY</translation>
+    </message>
+    <message>
+        <source>Clamp</source>
+        <translation>Clamp</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>OFF</translation>
+    </message>
+    <message>
+        <source>Limite en courant</source>
+        <translation>Current limit</translation>
+    </message>
+    <message>
+        <source> A</source>
+        <translation> A</translation>
+    </message>
+    <message>
+        <source>Puissance max</source>
+        <translation>Max power</translation>
+    </message>
+    <message>
+        <source>Not available</source>
+        <translation>Not available</translation>
+    </message>
+    <message>
+        <source>Contrôle</source>
+        <translation>Control</translation>
+    </message>
+    <message>
+        <source> W</source>
+        <translation> W</translation>
+    </message>
+    <message>
+        <source>Validation consignes</source>
+        <translation>Apply setpoints</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Démarrer le convertisseur</source>
+        <translation>Start the converter</translation>
+    </message>
+    <message>
+        <source>Mode Maintenance</source>
+        <translation>Maintenance mode</translation>
+    </message>
+    <message>
+        <source>Réarmer les alarmes</source>
+        <translation>Reset alarms</translation>
+    </message>
+    <message>
+        <source>Communication</source>
+        <translation>Communication</translation>
+    </message>
+    <message>
+        <source>Mesures</source>
+        <translation>Measurements</translation>
+    </message>
+    <message>
+        <source>I Low</source>
+        <translation>I Low</translation>
+    </message>
+    <message>
+        <source>I High</source>
+        <translation>I High</translation>
+    </message>
+    <message>
+        <source>I Low2</source>
+        <translation>I Low2</translation>
+    </message>
+    <message>
+        <source>I High2</source>
+        <translation>I High2</translation>
+    </message>
+    <message>
+        <source>P Low</source>
+        <translation>P Low</translation>
+    </message>
+    <message>
+        <source>P High</source>
+        <translation>P High</translation>
+    </message>
+    <message>
+        <source>V Low</source>
+        <translation>V Low</translation>
+    </message>
+    <message>
+        <source> V</source>
+        <translation> V</translation>
+    </message>
+    <message>
+        <source>V High</source>
+        <translation>V High</translation>
+    </message>
+    <message>
+        <source>V Low2</source>
+        <translation>V Low2</translation>
+    </message>
+    <message>
+        <source>V High2</source>
+        <translation>V High2</translation>
+    </message>
+    <message>
+        <source>Temp_1(In)</source>
+        <translation>Temp_1(In)</translation>
+    </message>
+    <message>
+        <source> °C</source>
+        <translation> °C</translation>
+    </message>
+    <message>
+        <source>Temp_2(Out)</source>
+        <translation>Temp_2(Out)</translation>
+    </message>
+    <message>
+        <source>Temp_3(In2)</source>
+        <translation>Temp_3(In2)</translation>
+    </message>
+    <message>
+        <source>Temp_4(Out2)</source>
+        <translation>Temp_4(Out2)</translation>
+    </message>
+    <message>
+        <source>Erreurs critiques</source>
+        <translation>Critical errors</translation>
+    </message>
+    <message>
+        <source>Erreurs de fonctionnement</source>
+        <translation>Operating errors</translation>
+    </message>
+    <message>
+        <source>Avertissements</source>
+        <translation>Warnings</translation>
+    </message>
+    <message>
+        <source>MPPT Low</source>
+        <translation>MPPT Low</translation>
+    </message>
+    <message>
+        <source>MPPT High</source>
+        <translation>MPPT High</translation>
+    </message>
+    <message>
+        <source>V High ILim</source>
+        <translation>V High ILim</translation>
+    </message>
+    <message>
+        <source>V Low ILim</source>
+        <translation>V Low ILim</translation>
+    </message>
+    <message>
+        <source>Open Loop</source>
+        <translation>Open Loop</translation>
+    </message>
+    <message>
+        <source>Buck</source>
+        <translation>Buck</translation>
+    </message>
+    <message>
+        <source>Boost</source>
+        <translation>Boost</translation>
+    </message>
+    <message>
+        <source>Désactiver la transmission périodique</source>
+        <translation>Disable periodic transmission</translation>
+    </message>
+    <message>
+        <source>Désactiver l&apos;envoi du mode de régulation</source>
+        <translation>Disable sending the regulation mode</translation>
+    </message>
+    <message>
+        <source>Réglages</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation>Maintenance</translation>
+    </message>
+    <message>
+        <source>Arrêter le convertisseur</source>
+        <translation>Stop the converter</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>ON</translation>
+    </message>
+</context>
+<context>
+    <name>ControlWidgetController</name>
+    <message>
+        <source>Power </source>
+        <translation>Power </translation>
+    </message>
+    <message>
+        <source>Ramp </source>
+        <translation>Ramp </translation>
+    </message>
+    <message>
+        <source>Temperature </source>
+        <translation>Temperature </translation>
+    </message>
+    <message>
+        <source>No limitation</source>
+        <translation>No limitation</translation>
+    </message>
+    <message>
+        <source>Information sur le controle en boucle ouverte</source>
+        <translation>Open-loop control information</translation>
+    </message>
+    <message>
+        <source>Attention: le convertisseur ne peut pas être démarré avec un rapport cyclique supérieur à 10% !</source>
+        <translation>Warning: the converter cannot be started with a duty cycle above 10%!</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>ON</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>OFF</translation>
+    </message>
+</context>
+<context>
+    <name>ExpertModeWindow</name>
+    <message>
+        <source>Mode expert</source>
+        <translation>Expert mode</translation>
+    </message>
+    <message>
+        <source>Mode de passe</source>
+        <translation>Password</translation>
+    </message>
+</context>
+<context>
+    <name>FieldWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>FrameCatalogue</name>
+    <message>
+        <source>Courant Total : dans le cas d&apos;un produit double il s&apos;agit de la somme des 2 courants</source>
+        <translation>Total current: for a double product, the sum of the 2 boards&apos; currents</translation>
+    </message>
+    <message>
+        <source>Courant de la 2ème carte de puissance dans le cas d&apos;un produit double, nul si simple</source>
+        <translation>Current of the 2nd power board for a double product, zero for a single product</translation>
+    </message>
+    <message>
+        <source>Unité suivant le mode de fonctionnement : 0,1 V - 0,1 A - 1W</source>
+        <translation>Unit depends on the operating mode: 0.1 V - 0.1 A - 1 W</translation>
+    </message>
+    <message>
+        <source>Unité suivant le mode de fonctionnement : 0,1 A</source>
+        <translation>Unit depends on the operating mode: 0.1 A</translation>
+    </message>
+    <message>
+        <source>W</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <source>0,1 A</source>
+        <translation>0.1 A</translation>
+    </message>
+</context>
+<context>
+    <name>FrameSelectionWindow</name>
+    <message>
+        <source>Sélection des trames</source>
+        <translation>Frame selection</translation>
+    </message>
+    <message>
+        <source>Selectionner les trames à afficher</source>
+        <translation>Select the frames to display</translation>
+    </message>
+    <message>
+        <source>Transmission</source>
+        <translation>Transmission</translation>
+    </message>
+    <message>
+        <source>Réception</source>
+        <translation>Reception</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageWindow</name>
+    <message>
+        <source>Sélection de la langue</source>
+        <translation>Language selection</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p align=&quot;center&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Changer la langue&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p align=&quot;center&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Change language&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Anglais</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Français</source>
+        <translation>French</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Brelvik HMI</source>
+        <translation>Brelvik HMI</translation>
+    </message>
+    <message>
+        <source>Contrôle du convertisseur</source>
+        <translation>Converter control</translation>
+    </message>
+    <message>
+        <source>Console</source>
+        <translation>Console</translation>
+    </message>
+    <message>
+        <source>Messagerie</source>
+        <translation>Messaging</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>Calibration</translation>
+    </message>
+    <message>
+        <source>Fichier</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Configuration CAN</source>
+        <translation>CAN Configuration</translation>
+    </message>
+    <message>
+        <source>Paramètres</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>Affichage</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>Aide</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Changer l&apos;adresse CAN</source>
+        <translation>Change CAN address</translation>
+    </message>
+    <message>
+        <source>Filtre de trames</source>
+        <translation>Frame filter</translation>
+    </message>
+    <message>
+        <source>Changer le débit</source>
+        <translation>Change bitrate</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Ecrire tous les paramètres</source>
+        <translation>Write all parameters</translation>
+    </message>
+    <message>
+        <source>Lire tous les paramètres</source>
+        <translation>Read all parameters</translation>
+    </message>
+    <message>
+        <source>Sauvegarder les paramètres</source>
+        <translation>Save parameters</translation>
+    </message>
+    <message>
+        <source>Langue</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Modifier les paramètres un par un</source>
+        <translation>Edit parameters one by one</translation>
+    </message>
+    <message>
+        <source>Manuel</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>Reconnecter</source>
+        <translation>Reconnect</translation>
+    </message>
+    <message>
+        <source>Mode expert</source>
+        <translation>Expert mode</translation>
+    </message>
+    <message>
+        <source>Attention: la vitesse CAN configurée est différente de 500 Kbps !</source>
+        <translation>Warning: the configured CAN bitrate is not 500 kbps!</translation>
+    </message>
+    <message>
+        <source>Erreur</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Une erreur est apparue lors de la communication avec l&apos;interface CAN.
+Veuillez connecter l&apos;interface CAN et faire &apos;Configuration-&gt;Reconnecter&apos;.</source>
+        <translation>An error occurred while communicating with the CAN interface.
+Please connect the CAN interface and choose &apos;CAN Configuration -&gt; Reconnect&apos;.</translation>
+    </message>
+    <message>
+        <source>Mode Opérateur</source>
+        <translation>Operator mode</translation>
+    </message>
+    <message>
+        <source>Une erreur est apparue lors de la communication avec l&apos;interface CAN.
+Veuillez connecter l&apos;interface CAN et faire &apos;Configuration -&gt; Reconnecter&apos;.</source>
+        <translation>An error occurred while communicating with the CAN interface.
+Please connect the CAN interface and choose &apos;CAN Configuration -&gt; Reconnect&apos;.</translation>
+    </message>
+    <message>
+        <source>Version de l&apos;application : </source>
+        <translation>Application version: </translation>
+    </message>
+    <message>
+        <source>Informations</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>La mise à jour de la langue sera effectuée au prochain démarrage.</source>
+        <translation>The new language will be used at the next start.</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBoxController</name>
+    <message>
+        <source>Erreur</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Une erreur est apparue lors de la communication avec l&apos;interface CAN.
+Veuillez (re)connecter l&apos;interface CAN et faire &apos;Configuration-&gt;Reconnecter&apos;.</source>
+        <translation>An error occurred while communicating with the CAN interface.
+Please (re)connect the CAN interface and choose &apos;CAN Configuration -&gt; Reconnect&apos;.</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBoxWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Sélectionner les trames à afficher</source>
+        <translation>Select the frames to display</translation>
+    </message>
+</context>
+<context>
+    <name>RxFrameWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Nombre</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>Période</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>Reset number and period</source>
+        <translation>Reset count and period</translation>
+    </message>
+    <message>
+        <source>R</source>
+        <translation>R</translation>
+    </message>
+</context>
+<context>
+    <name>TxFrameWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Période</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Envoi Périodique</source>
+        <translation>Periodic send</translation>
+    </message>
+    <message>
+        <source>Envoi</source>
+        <translation>Send</translation>
+    </message>
+</context>
+</TS>
