@@ -1,0 +1,254 @@
+// The operator's program against converter-sim through the real adapter layer: the main
+// window, its control panel and the converter on one virtual bus.
+#include "app/application.h"
+#include "app/mainwindow.h"
+#include "can/canadapter.h"
+#include "can/canstack.h"
+#include "can/framecatalogue.h"
+#include "control/controlwidgetcontroller.h"
+#include "settings/langinfo.h"
+#include "simprocess.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const uint32_t kControlId = 0x100000;
+const uint32_t kModeRequestId = 0x500000;
+const uint32_t kMaintenanceId = 0xB00000;
+
+// Answers the window's boxes and password prompt without a modal loop.
+class TestWindow : public MainWindow
+{
+public:
+    using MainWindow::MainWindow;
+    QStringList messages;
+    QString password;
+    bool passwordAccepted = true;
+
+protected:
+    void showMessage(int, const QString& title, const QString& text) override
+    {
+        messages << title + ": " + text;
+    }
+    bool askExpertPassword(QString* entered) override
+    {
+        *entered = password;
+        return passwordAccepted;
+    }
+};
+
+} // namespace
+
+class TestAppEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void commandsEvery20ms();
+    void startAndStop();
+    void emergencyClearsStartRequest();
+    void operatorLeavesMaintenance();
+    void communicationIndicator();
+    void expertModeNeedsPassword();
+    void reconnectAfterReplug();
+
+private:
+    QString text(const char* objectName) const;
+    QPushButton* button(const char* objectName) const;
+    void openWindow();
+
+    QTemporaryDir tmp;
+    std::unique_ptr<SimProcess> sim;
+    std::unique_ptr<TestWindow> window;
+    LangInfo lang;
+};
+
+void TestAppEndToEnd::initTestCase()
+{
+    registerBrelvikMetaTypes();
+    QVERIFY(SimProcess::prepareRuntimeDir());
+    CanStack_SetAdapter(Can_LayerOps());
+}
+
+void TestAppEndToEnd::init()
+{
+    sim = std::make_unique<SimProcess>();
+    QVERIFY(sim->start(tmp.filePath(QTest::currentTestFunction() + QStringLiteral(".log"))));
+    openWindow();
+}
+
+void TestAppEndToEnd::cleanup()
+{
+    window.reset();
+    CanStack_Close();
+    sim.reset();
+}
+
+void TestAppEndToEnd::openWindow()
+{
+    window = std::make_unique<TestWindow>(&lang);
+    window->show();
+    QVERIFY(window->messages.isEmpty());
+    // The panel says STANDBY before anything arrives; wait for the converter's own word.
+    Frame* state = catalogueFrame(ObjSetpointInfos);
+    const int before = state->counter();
+    QTRY_VERIFY_WITH_TIMEOUT(state->counter() > before, 5000);
+}
+
+QString TestAppEndToEnd::text(const char* objectName) const
+{
+    auto* edit = window->findChild<QLineEdit*>(objectName);
+    return edit ? edit->text() : QString();
+}
+
+QPushButton* TestAppEndToEnd::button(const char* objectName) const
+{
+    return window->findChild<QPushButton*>(objectName);
+}
+
+void TestAppEndToEnd::commandsEvery20ms()
+{
+    QTest::qWait(1500);
+    for (uint32_t id : {kControlId, kModeRequestId}) {
+        const QVector<BusLogLine> frames = sim->framesOf(id, "pcan-usb1");
+        QVERIFY2(frames.size() >= 20, qPrintable(QString::number(frames.size())));
+        // Mean interval over the run, robust against one late tick on a busy machine.
+        const double span = frames.last().seconds - frames.first().seconds;
+        const double meanMs = 1000.0 * span / (frames.size() - 1);
+        QVERIFY2(meanMs > 15.0 && meanMs < 30.0, qPrintable(QString::number(meanMs)));
+    }
+    const QVector<BusLogLine> control = sim->framesOf(kControlId, "pcan-usb1");
+    QCOMPARE(control.last().data.size(), 7);
+    QCOMPARE(int(uint8_t(control.last().data[0])), 0); // nobody asked to start
+}
+
+void TestAppEndToEnd::startAndStop()
+{
+    QTRY_COMPARE_WITH_TIMEOUT(text("softModeLineEdit"), QString("STANDBY"), 5000);
+    QPushButton* start = button("startConverterButton");
+    QCOMPARE(start->text(), QString::fromUtf8("Démarrer le convertisseur"));
+    start->click();
+    QTRY_COMPARE_WITH_TIMEOUT(text("softModeLineEdit"), QString("RUNNING"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(start->text(), QString::fromUtf8("Arrêter le convertisseur"), 5000);
+    start->click();
+    QTRY_VERIFY_WITH_TIMEOUT(text("softModeLineEdit") != QString("RUNNING"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(start->text(), QString::fromUtf8("Démarrer le convertisseur"), 5000);
+}
+
+void TestAppEndToEnd::emergencyClearsStartRequest()
+{
+    QTRY_COMPARE_WITH_TIMEOUT(text("softModeLineEdit"), QString("STANDBY"), 5000);
+    button("startConverterButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(text("softModeLineEdit"), QString("RUNNING"), 5000);
+    QVERIFY(sim->command("raise hvilError"));
+    QTRY_COMPARE_WITH_TIMEOUT(text("softModeLineEdit"), QString("EMERGENCY"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(button("startConverterButton")->text(),
+                              QString::fromUtf8("Démarrer le convertisseur"), 5000);
+    QTest::qWait(300);
+    const QVector<BusLogLine> control = sim->framesOf(kControlId, "pcan-usb1");
+    QCOMPARE(int(uint8_t(control.last().data[0])), 0);
+    QVERIFY(sim->command("clear hvilError"));
+    button("alarmResetButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(text("softModeLineEdit"), QString("STANDBY"), 5000);
+}
+
+void TestAppEndToEnd::operatorLeavesMaintenance()
+{
+    QVERIFY(!window->isExpertModeActive());
+    QTRY_COMPARE_WITH_TIMEOUT(text("softModeLineEdit"), QString("STANDBY"), 5000);
+    // Another tool on the bus puts the converter into maintenance.
+    Frame* maintenance = catalogueFrame(ObjMaintenanceMode);
+    maintenance->fields[0].setter(1);
+    maintenance->fields[1].setter(ControlWidgetController::DefaultMaintenanceKey);
+    maintenance->sendHook();
+    QTRY_VERIFY_WITH_TIMEOUT(!sim->framesOf(kMaintenanceId, "pcan-usb1").isEmpty(), 5000);
+    // The operator's panel asks the converter to leave it.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            const QVector<BusLogLine> f = sim->framesOf(kMaintenanceId, "pcan-usb1");
+            return std::any_of(f.begin(), f.end(), [](const BusLogLine& l) {
+                return !l.data.isEmpty() && l.data[0] == 2;
+            });
+        }(),
+        5000);
+    QTRY_COMPARE_WITH_TIMEOUT(text("softModeLineEdit"), QString("STANDBY"), 5000);
+}
+
+void TestAppEndToEnd::communicationIndicator()
+{
+    QPushButton* led = button("comLed");
+    QTRY_COMPARE_WITH_TIMEOUT(led->text(), QString("ON"), 5000);
+    QVERIFY(sim->command("silent"));
+    QElapsedTimer silentFor;
+    silentFor.start();
+    QTRY_COMPARE_WITH_TIMEOUT(led->text(), QString("OFF"), 12000);
+    QVERIFY2(silentFor.elapsed() > 4000, qPrintable(QString::number(silentFor.elapsed())));
+    QVERIFY(sim->command("speak"));
+    QTRY_COMPARE_WITH_TIMEOUT(led->text(), QString("ON"), 5000);
+}
+
+void TestAppEndToEnd::expertModeNeedsPassword()
+{
+    auto* tabs = window->findChild<QTabWidget*>("tabs");
+    auto* action = window->findChild<QAction*>("actionMode_expert");
+    QVERIFY(!tabs->isVisible());
+    QVERIFY(!window->findChild<QAction*>("actionLangue")->isVisible());
+
+    window->password = "quill_access";
+    window->displayExpertMode();
+    QVERIFY(!window->isExpertModeActive());
+    window->password = "QUILL_ACCESS";
+    window->passwordAccepted = false;
+    window->displayExpertMode();
+    QVERIFY(!window->isExpertModeActive());
+    QVERIFY(window->messages.isEmpty());
+
+    window->passwordAccepted = true;
+    window->displayExpertMode();
+    QVERIFY(window->isExpertModeActive());
+    QVERIFY(tabs->isVisible());
+    QCOMPARE(tabs->count(), 4);
+    QCOMPARE(action->text(), QString::fromUtf8("Mode Opérateur"));
+    QVERIFY(window->findChild<QAction*>("actionLangue")->isVisible());
+    // The rebuilt panel is live: it still commands and shows the converter.
+    QTRY_COMPARE_WITH_TIMEOUT(text("softModeLineEdit"), QString("STANDBY"), 5000);
+
+    window->displayExpertMode();
+    QVERIFY(!window->isExpertModeActive());
+    QVERIFY(!tabs->isVisible());
+    QCOMPARE(action->text(), QString("Mode expert"));
+}
+
+void TestAppEndToEnd::reconnectAfterReplug()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!sim->framesOf(kControlId, "pcan-usb1").isEmpty(), 5000);
+    QVERIFY(sim->command("unplug"));
+    QTest::qWait(300);
+    QVERIFY(sim->command("plug"));
+    const int before = sim->framesOf(kControlId, "pcan-usb1").size();
+    QTest::qWait(500);
+    QCOMPARE(sim->framesOf(kControlId, "pcan-usb1").size(), before); // nothing gets through
+
+    window->reconnect();
+    QVERIFY2(window->messages.isEmpty(), qPrintable(window->messages.join('\n')));
+    QTRY_VERIFY_WITH_TIMEOUT(sim->framesOf(kControlId, "pcan-usb1").size() > before + 10, 5000);
+    // And the converter's frames come back up the receive chain.
+    const int received = catalogueFrame(ObjMeas1)->counter();
+    QTRY_VERIFY_WITH_TIMEOUT(catalogueFrame(ObjMeas1)->counter() > received + 3, 5000);
+}
+
+QTEST_MAIN(TestAppEndToEnd)
+#include "test_app_e2e.moc"
