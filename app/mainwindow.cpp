@@ -131,8 +131,8 @@ bool MainWindow::askExpertPassword(QString* entered)
 {
     ExpertModeWindow dialog(nullptr);
     waitFor(dialog);
-    *entered = dialog.getText();
-    return dialog.isAccepted();
+    *entered = dialog.GetPassword();
+    return dialog.wasAccepted();
 }
 
 bool MainWindow::restartCan()
@@ -156,11 +156,11 @@ void MainWindow::showCanRestartError()
 void MainWindow::changeBitrate()
 {
     BitrateSelectionWindow dialog(this);
-    dialog.setBitrate(uint32_t(canInfos.bitrate));
+    dialog.SetBitrate(canInfos.bitrate);
     waitFor(dialog);
-    if (!dialog.isAccepted())
+    if (!dialog.wasAccepted())
         return;
-    canInfos.bitrate = int32_t(dialog.getBitrate());
+    canInfos.bitrate = int32_t(dialog.GetBitrate());
     restartCan();
 }
 
@@ -178,11 +178,11 @@ void MainWindow::displayVersion()
 void MainWindow::changeLanguage()
 {
     LanguageWindow dialog(this);
-    dialog.setLanguage(langInfo->lang == 0 ? 1u : 0u);
+    dialog.SetLanguage(langInfo->lang == 0 ? 1u : 0u);
     waitFor(dialog);
-    if (!dialog.isAccepted())
+    if (!dialog.wasAccepted())
         return;
-    langInfo->lang = dialog.getLanguage();
+    langInfo->lang = dialog.GetLanguage();
     showMessage(QMessageBox::Information, tr("Informations"),
                 tr("La mise à jour de la langue sera effectuée au prochain démarrage."));
 }
