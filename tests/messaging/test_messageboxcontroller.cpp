@@ -216,10 +216,11 @@ void TestMessageBoxController::receptionOnAnotherThread()
     for (int i = 0; i < 20; ++i)
         controller->tickDisplay();
     receiver.join();
+    // Checked before the event loop turns again: the real display timer would add ticks.
+    QVERIFY(controller->IdleTicks() <= 20);
     QTRY_COMPARE(relay.frames.size(), 5);
     QCOMPARE(relay.frames.last().first, catalogueFrame(ObjMeas3));
     QCOMPARE(relay.frames.last().second, (QVector<uint32_t>{0xFFFFFFFE, 4, 0, 0}));
-    QVERIFY(controller->IdleTicks() <= 20);
 }
 
 void TestMessageBoxController::periodicBookkeeping()
