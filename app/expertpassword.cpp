@@ -1,9 +1,9 @@
 #include "app/expertpassword.h"
 
 #include <QCryptographicHash>
-#include <QtNetwork/QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <QtNetwork/QPasswordDigestor>
 
 namespace {
 
@@ -23,8 +23,8 @@ bool constantTimeEqual(const QByteArray& a, const QByteArray& b)
 
 QByteArray derive(const QString& password, const QByteArray& salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(),
-                                              salt, iterations, kHashBytes);
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
+                                              iterations, kHashBytes);
 }
 
 } // namespace

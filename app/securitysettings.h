@@ -12,7 +12,8 @@
 class SecuritySettings : public AbstractPersistentItem
 {
 public:
-    static constexpr uint32_t DefaultMaintenanceKey = ControlWidgetController::DefaultMaintenanceKey;
+    static constexpr uint32_t DefaultMaintenanceKey =
+        ControlWidgetController::DefaultMaintenanceKey;
 
     QString groupName() const override;
     // The program only reads this group: it never writes secrets back, so an administrator's

@@ -421,8 +421,8 @@ void CanStack_WriteField(uint32_t index, CanFieldLayout f, uint32_t value)
     }
 }
 
-bool CanStack_CopyForSend(uint32_t handle, uint32_t channel, uint32_t* identifier,
-                          uint32_t* length, uint8_t data[CAN_MAX_DATA])
+bool CanStack_CopyForSend(uint32_t handle, uint32_t channel, uint32_t* identifier, uint32_t* length,
+                          uint8_t data[CAN_MAX_DATA])
 {
     std::lock_guard<std::mutex> lock(g_stackLock);
     MessageObject* o = objectByHandle(handle, channel);

@@ -13,7 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
-enum : uint32_t {
+enum : uint32_t
+{
     CAN_OBJECT_COUNT = 17,   // one message object per catalogue frame
     CAN_HANDLE_COUNT = 64,   // handles 0..63
     CAN_TX_OBJECT_COUNT = 8, // transmit objects 9..16
@@ -22,13 +23,15 @@ enum : uint32_t {
 };
 
 // Return codes of CanStack_Receive besides an object index.
-enum : uint32_t {
+enum : uint32_t
+{
     CAN_RX_READ_FAILED = 65533, // 0xFFFD: nothing read, or the frame was unusable
     CAN_RX_NO_MATCH = 65534,    // 0xFFFE: no message object has this identifier
 };
 
 // Bits of `stackErrors`. They accumulate until the next initialisation.
-enum CanStackError : uint8_t {
+enum CanStackError : uint8_t
+{
     NoFreeHandle = 0x01,
     BadHandle = 0x02,
     BadObject = 0x04,
@@ -39,7 +42,8 @@ enum CanStackError : uint8_t {
 };
 
 // Message-object indexes, equal to the frames' positions in the catalogue.
-enum CanObjectIndex : uint32_t {
+enum CanObjectIndex : uint32_t
+{
     ObjMeas1 = 0,
     ObjMeas2,
     ObjMeas3,
@@ -173,8 +177,8 @@ uint32_t CanStack_ReadField(uint32_t index, CanFieldLayout field);
 void CanStack_WriteField(uint32_t index, CanFieldLayout field, uint32_t value);
 //  Stores the low bits of value into the field; higher bits are dropped.
 
-bool CanStack_CopyForSend(uint32_t handle, uint32_t channel, uint32_t* identifier,
-                          uint32_t* length, uint8_t data[CAN_MAX_DATA]);
+bool CanStack_CopyForSend(uint32_t handle, uint32_t channel, uint32_t* identifier, uint32_t* length,
+                          uint8_t data[CAN_MAX_DATA]);
 //  For the adapters' send routines: looks the object up by handle and copies its identifier,
 //  length and data under the stack lock. False (nothing copied) when no object owns the
 //  handle; a handle above 63 raises BadHandle, a nonzero channel BadChannel.

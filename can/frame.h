@@ -11,7 +11,8 @@
 #include <functional>
 #include <mutex>
 
-enum FieldType : uint32_t {
+enum FieldType : uint32_t
+{
     Unsigned = 0,
     Signed = 1,
     Float = 2,

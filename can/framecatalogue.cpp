@@ -34,9 +34,8 @@ const char* const kWatts = QT_TRANSLATE_NOOP("FrameCatalogue", "W");
 const char* const kTenthAmp = QT_TRANSLATE_NOOP("FrameCatalogue", "0,1 A");
 
 const Labels kControlTypeNames = {
-    {1, "PLow"},  {2, "PHigh"},      {3, "MPPTPLow"},    {4, "MPPTPHigh"},
-    {5, "ILow"},  {6, "IHigh"},      {7, "VLow"},        {8, "VHigh"},
-    {9, "VHighILim"}, {10, "VLowILim"}, {122, "OpenLoop"},
+    {1, "PLow"}, {2, "PHigh"}, {3, "MPPTPLow"},  {4, "MPPTPHigh"}, {5, "ILow"},       {6, "IHigh"},
+    {7, "VLow"}, {8, "VHigh"}, {9, "VHighILim"}, {10, "VLowILim"}, {122, "OpenLoop"},
 };
 
 Labels withZero(Labels l, const char* zeroName)
@@ -127,7 +126,11 @@ QVector<FrameSpec> specs()
           whole("iLow", 2, 3, Unsigned, kCurrentTotal),
           whole("iHigh2", 4, 5, Unsigned, kCurrentBoard2),
           whole("iLow2", 6, 7, Unsigned, kCurrentBoard2)}},
-        {"meas2", 0x3D00000, 8, true, {whole("pLow", 0, 3, Unsigned), whole("pHigh", 4, 7, Unsigned)}},
+        {"meas2",
+         0x3D00000,
+         8,
+         true,
+         {whole("pLow", 0, 3, Unsigned), whole("pHigh", 4, 7, Unsigned)}},
         {"meas3",
          0x4700000,
          8,
@@ -157,7 +160,14 @@ QVector<FrameSpec> specs()
                  {0x1, "temperatureLimitation"},
                  {0x2, "rampLimitation"},
                  {0x4, "powerLimitation"}}),
-          {"clampStatus", 6, 6, 0, 0, Bitfield, "", {{0x0, "inactiveClamp"}, {0x1, "activeClamp"}}}}},
+          {"clampStatus",
+           6,
+           6,
+           0,
+           0,
+           Bitfield,
+           "",
+           {{0x0, "inactiveClamp"}, {0x1, "activeClamp"}}}}},
         {"controlInfos",
          0x7900000,
          8,

@@ -78,13 +78,14 @@ void TestExpertPassword::settingsGroup_data()
     QTest::addColumn<uint>("maintenanceKey");
 
     const QString other = ExpertPassword::makeRecord("atelier", 1000);
-    QTest::newRow("nothing stored") << QString() << QString() << "QUILL_ACCESS" << true
-                                    << 0x7A3C19E5u;
-    QTest::newRow("replaced password, old one refused")
-        << other << "12345" << "QUILL_ACCESS" << false << 12345u;
-    QTest::newRow("replaced password accepted") << other << "" << "atelier" << true << 0x7A3C19E5u;
-    QTest::newRow("hexadecimal key falls back") << QString() << "0x1234" << "QUILL_ACCESS" << true
-                                                << 0x7A3C19E5u;
+    QTest::newRow("nothing stored")
+        << QString() << QString() << "QUILL_ACCESS" << true << 0x7A3C19E5u;
+    QTest::newRow("replaced password, old one refused") << other << "12345"
+                                                        << "QUILL_ACCESS" << false << 12345u;
+    QTest::newRow("replaced password accepted") << other << ""
+                                                << "atelier" << true << 0x7A3C19E5u;
+    QTest::newRow("hexadecimal key falls back") << QString() << "0x1234"
+                                                << "QUILL_ACCESS" << true << 0x7A3C19E5u;
 }
 
 void TestExpertPassword::settingsGroup()

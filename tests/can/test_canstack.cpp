@@ -62,7 +62,7 @@ void TestCanStack::receptionWithoutCallback()
 void TestCanStack::handleAllocation()
 {
     const uint32_t expected[CAN_OBJECT_COUNT] = {8, 9, 10, 11, 12, 13, 14, 15, 16, // receive
-                                                 0, 1, 3, 5, 4, 6, 2, 7};
+                                                 0, 1, 3,  5,  4,  6,  2,  7};
     for (uint32_t i = 0; i < CAN_OBJECT_COUNT; ++i)
         QCOMPARE(CanStack_HandleOf(i), expected[i]);
 }

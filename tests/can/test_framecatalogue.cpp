@@ -54,13 +54,20 @@ void TestFrameCatalogue::frames_data()
         bool rx;
         int fields;
     } rows[] = {
-        {"meas1", 0x3300000, 8, true, 4},        {"meas2", 0x3D00000, 8, true, 2},
-        {"meas3", 0x4700000, 8, true, 4},        {"meas4", 0x4800000, 8, true, 4},
-        {"setpointInfos", 0x6F00000, 7, true, 4}, {"controlInfos", 0x7900000, 8, true, 4},
-        {"errors", 0x1F00000, 8, true, 2},       {"warnings", 0x5500000, 4, true, 1},
-        {"paramVal", 0x8D00000, 7, true, 3},     {"control", 0x100000, 7, false, 3},
-        {"modeRequest", 0x500000, 2, false, 2},  {"infoRequest", 0x2900000, 1, false, 1},
-        {"paramReq", 0x8300000, 7, false, 3},    {"alarmReset", 0x5B00000, 0, false, 0},
+        {"meas1", 0x3300000, 8, true, 4},
+        {"meas2", 0x3D00000, 8, true, 2},
+        {"meas3", 0x4700000, 8, true, 4},
+        {"meas4", 0x4800000, 8, true, 4},
+        {"setpointInfos", 0x6F00000, 7, true, 4},
+        {"controlInfos", 0x7900000, 8, true, 4},
+        {"errors", 0x1F00000, 8, true, 2},
+        {"warnings", 0x5500000, 4, true, 1},
+        {"paramVal", 0x8D00000, 7, true, 3},
+        {"control", 0x100000, 7, false, 3},
+        {"modeRequest", 0x500000, 2, false, 2},
+        {"infoRequest", 0x2900000, 1, false, 1},
+        {"paramReq", 0x8300000, 7, false, 3},
+        {"alarmReset", 0x5B00000, 0, false, 0},
         {"settingsModeRequest", 0x9700000, 1, false, 1},
         {"maintenanceMode", 0xB00000, 5, false, 2},
         {"disAlarms", 0xB500000, 8, false, 2},
@@ -110,7 +117,8 @@ void TestFrameCatalogue::fieldsFitTheirFrame()
             QVERIFY2(bool(field.getter), where);
             QVERIFY2(bool(field.setter) == (f->received == 0), where);
             QVERIFY2(field.type <= Bitfield, where);
-            QVERIFY2((field.type == Enumeration || field.type == Bitfield) || field.labels.isEmpty(),
+            QVERIFY2((field.type == Enumeration || field.type == Bitfield) ||
+                         field.labels.isEmpty(),
                      where);
         }
     }
@@ -123,22 +131,38 @@ void TestFrameCatalogue::fieldRanges_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("range"); // "firstByte-lastByte/firstBit-lastBit type"
 
-    QTest::newRow("iLow2") << 0 << 3 << "iLow2" << "6-7/0-7 0";
-    QTest::newRow("pHigh") << 1 << 1 << "pHigh" << "4-7/0-7 0";
-    QTest::newRow("outCoolTemp") << 2 << 1 << "outCoolTemp" << "2-3/0-7 1";
-    QTest::newRow("vLow2") << 3 << 3 << "vLow2" << "6-7/0-7 0";
-    QTest::newRow("setpoint rx") << 4 << 1 << "setpoint" << "1-4/0-7 0";
-    QTest::newRow("limitationType") << 4 << 2 << "limitationType" << "5-5/0-7 4";
-    QTest::newRow("clampStatus") << 4 << 3 << "clampStatus" << "6-6/0-0 4";
-    QTest::newRow("powerMax") << 5 << 3 << "powerMax" << "4-7/0-7 0";
-    QTest::newRow("errors2") << 6 << 1 << "errors2" << "4-7/0-7 4";
-    QTest::newRow("paramVal.paramValue") << 8 << 1 << "paramValue" << "2-5/0-7 1";
-    QTest::newRow("paramVal.status") << 8 << 2 << "status" << "6-6/0-7 3";
-    QTest::newRow("control.currentLimit") << 9 << 2 << "currentLimit" << "5-6/0-7 0";
-    QTest::newRow("paramReq.paramId") << 12 << 1 << "paramId" << "1-2/0-7 0";
-    QTest::newRow("paramReq.paramValue") << 12 << 2 << "paramValue" << "3-6/0-7 1";
-    QTest::newRow("maintenanceKey1") << 15 << 1 << "maintenanceKey1" << "1-4/0-7 0";
-    QTest::newRow("alarms2") << 16 << 1 << "alarms2" << "4-7/0-7 4";
+    QTest::newRow("iLow2") << 0 << 3 << "iLow2"
+                           << "6-7/0-7 0";
+    QTest::newRow("pHigh") << 1 << 1 << "pHigh"
+                           << "4-7/0-7 0";
+    QTest::newRow("outCoolTemp") << 2 << 1 << "outCoolTemp"
+                                 << "2-3/0-7 1";
+    QTest::newRow("vLow2") << 3 << 3 << "vLow2"
+                           << "6-7/0-7 0";
+    QTest::newRow("setpoint rx") << 4 << 1 << "setpoint"
+                                 << "1-4/0-7 0";
+    QTest::newRow("limitationType") << 4 << 2 << "limitationType"
+                                    << "5-5/0-7 4";
+    QTest::newRow("clampStatus") << 4 << 3 << "clampStatus"
+                                 << "6-6/0-0 4";
+    QTest::newRow("powerMax") << 5 << 3 << "powerMax"
+                              << "4-7/0-7 0";
+    QTest::newRow("errors2") << 6 << 1 << "errors2"
+                             << "4-7/0-7 4";
+    QTest::newRow("paramVal.paramValue") << 8 << 1 << "paramValue"
+                                         << "2-5/0-7 1";
+    QTest::newRow("paramVal.status") << 8 << 2 << "status"
+                                     << "6-6/0-7 3";
+    QTest::newRow("control.currentLimit") << 9 << 2 << "currentLimit"
+                                          << "5-6/0-7 0";
+    QTest::newRow("paramReq.paramId") << 12 << 1 << "paramId"
+                                      << "1-2/0-7 0";
+    QTest::newRow("paramReq.paramValue") << 12 << 2 << "paramValue"
+                                         << "3-6/0-7 1";
+    QTest::newRow("maintenanceKey1") << 15 << 1 << "maintenanceKey1"
+                                     << "1-4/0-7 0";
+    QTest::newRow("alarms2") << 16 << 1 << "alarms2"
+                             << "4-7/0-7 4";
 }
 
 void TestFrameCatalogue::fieldRanges()

@@ -100,7 +100,8 @@ void TestFrameModel::statistics_data()
     QTest::newRow("keeps the 10 most recent of 11 intervals") << twelve << 12 << 120u << 10;
     QTest::newRow("reset drops intervals, keeps the counter")
         << QVector<int>{0, 100, -1, 150} << 3 << 0u << 0;
-    QTest::newRow("reset then two receptions") << QVector<int>{0, 100, -1, 150, 180} << 4 << 30u << 1;
+    QTest::newRow("reset then two receptions")
+        << QVector<int>{0, 100, -1, 150, 180} << 4 << 30u << 1;
 }
 
 void TestFrameModel::statistics()

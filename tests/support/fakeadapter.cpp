@@ -73,7 +73,7 @@ bool fakeIsOpen()
     return g_open;
 }
 
-const CanAdapterOps kFakeOps = {fakeClose, fakePrepare, fakeOpen,   fakeRead,
+const CanAdapterOps kFakeOps = {fakeClose, fakePrepare, fakeOpen,  fakeRead,
                                 fakeSend,  fakeRefresh, fakeIsOpen};
 
 } // namespace
