@@ -378,38 +378,43 @@ void CanStack_Leave(void)
     g_stackLock.unlock();
 }
 
-uint32_t CanStack_ReadField(uint32_t index, CanFieldLayout f)
+namespace {
+
+bool validRange(CanFieldLayout f)
 {
-    if (!validObject(index) || f.lastByte >= CAN_MAX_DATA || f.firstByte > f.lastByte)
+    return f.lastByte < CAN_MAX_DATA && f.firstByte <= f.lastByte && f.firstBit <= f.lastBit &&
+           f.lastBit <= 7;
+}
+
+bool isSubByte(CanFieldLayout f)
+{
+    return f.firstByte == f.lastByte && (f.firstBit != 0 || f.lastBit != 7);
+}
+
+} // namespace
+
+uint32_t CanField_Decode(const uint8_t data[CAN_MAX_DATA], CanFieldLayout f)
+{
+    if (!validRange(f))
         return 0;
     uint32_t value = 0;
-    CanStack_Enter();
-    const uint8_t* data = g_objects[index].data;
     for (int b = f.lastByte; b >= int(f.firstByte); --b)
         value = (value << 8) | data[b];
-    CanStack_Leave();
-
-    const unsigned width = 8u * (f.lastByte - f.firstByte + 1u);
-    if (f.firstByte == f.lastByte && (f.firstBit != 0 || f.lastBit != 7)) {
-        const unsigned bits = f.lastBit - f.firstBit + 1u;
-        value = (value >> f.firstBit) & ((1u << bits) - 1u);
-        if (f.isSigned && (value & (1u << (bits - 1))))
-            value |= ~((1u << bits) - 1u);
-        return value;
+    unsigned width = 8u * (f.lastByte - f.firstByte + 1u);
+    if (isSubByte(f)) {
+        width = f.lastBit - f.firstBit + 1u;
+        value = (value >> f.firstBit) & ((1u << width) - 1u);
     }
     if (f.isSigned && width < 32 && (value & (1u << (width - 1))))
         value |= ~((1u << width) - 1u);
     return value;
 }
 
-void CanStack_WriteField(uint32_t index, CanFieldLayout f, uint32_t value)
+void CanField_Encode(uint8_t data[CAN_MAX_DATA], CanFieldLayout f, uint32_t value)
 {
-    if (!validObject(index) || f.lastByte >= CAN_MAX_DATA || f.firstByte > f.lastByte)
+    if (!validRange(f))
         return;
-    std::lock_guard<std::mutex> lock(g_stackLock);
-    uint8_t* data = g_objects[index].data;
-    if (f.firstByte == f.lastByte && (f.firstBit != 0 || f.lastBit != 7)) {
-        // A sub-byte field leaves the other bits of its byte alone.
+    if (isSubByte(f)) {
         const unsigned bits = f.lastBit - f.firstBit + 1u;
         const uint8_t mask = uint8_t(((1u << bits) - 1u) << f.firstBit);
         data[f.firstByte] = uint8_t((data[f.firstByte] & ~mask) | ((value << f.firstBit) & mask));
@@ -419,6 +424,25 @@ void CanStack_WriteField(uint32_t index, CanFieldLayout f, uint32_t value)
         data[b] = uint8_t(value & 0xFFu);
         value >>= 8;
     }
+}
+
+uint32_t CanStack_ReadField(uint32_t index, CanFieldLayout f)
+{
+    if (!validObject(index))
+        return 0;
+    uint8_t data[CAN_MAX_DATA];
+    CanStack_Enter();
+    std::memcpy(data, g_objects[index].data, CAN_MAX_DATA);
+    CanStack_Leave();
+    return CanField_Decode(data, f);
+}
+
+void CanStack_WriteField(uint32_t index, CanFieldLayout f, uint32_t value)
+{
+    if (!validObject(index))
+        return;
+    std::lock_guard<std::mutex> lock(g_stackLock);
+    CanField_Encode(g_objects[index].data, f, value);
 }
 
 bool CanStack_CopyForSend(uint32_t handle, uint32_t channel, uint32_t* identifier, uint32_t* length,

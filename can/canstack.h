@@ -170,6 +170,14 @@ void CanStack_Enter(void);
 void CanStack_Leave(void);
 //  The stack's single point of exclusion; brackets every getter's read.
 
+uint32_t CanField_Decode(const uint8_t data[CAN_MAX_DATA], CanFieldLayout field);
+//  The value of a field in 8 data bytes: little-endian, sign-extended when isSigned, only its
+//  bits for a field narrower than a byte. A range outside the 8 bytes answers 0.
+
+void CanField_Encode(uint8_t data[CAN_MAX_DATA], CanFieldLayout field, uint32_t value);
+//  Stores the low bits of value into the field; higher bits are dropped and a field narrower
+//  than a byte leaves the other bits of its byte alone. A range outside the 8 bytes is ignored.
+
 uint32_t CanStack_ReadField(uint32_t index, CanFieldLayout field);
 //  Reads a field from an object's data (little-endian, sign-extended when isSigned).
 //  Index above 16 raises BadObject and answers 0.

@@ -1,5 +1,6 @@
 #include "sim/framecodec.h"
 
+#include "can/canstack.h"
 #include "can/framecatalogue.h"
 
 namespace framecodec {
@@ -32,43 +33,20 @@ const FrameLayout& layout(CanObjectIndex index)
 }
 
 namespace {
-bool isSubByte(const FieldLayout& f)
+CanFieldLayout stackLayout(const FieldLayout& f)
 {
-    return f.firstByte == f.lastByte && (f.firstBit != 0 || f.lastBit != 7);
+    return {f.firstByte, f.lastByte, f.firstBit, f.lastBit, f.isSigned};
 }
 } // namespace
 
 uint32_t readField(const uint8_t* data, const FieldLayout& f)
 {
-    if (f.lastByte >= 8 || f.firstByte > f.lastByte)
-        return 0;
-    uint32_t value = 0;
-    for (int b = f.lastByte; b >= int(f.firstByte); --b)
-        value = (value << 8) | data[b];
-    unsigned width = 8u * (f.lastByte - f.firstByte + 1u);
-    if (isSubByte(f)) {
-        width = f.lastBit - f.firstBit + 1u;
-        value = (value >> f.firstBit) & ((1u << width) - 1u);
-    }
-    if (f.isSigned && width < 32 && (value & (1u << (width - 1))))
-        value |= ~((1u << width) - 1u);
-    return value;
+    return CanField_Decode(data, stackLayout(f));
 }
 
 void writeField(uint8_t* data, const FieldLayout& f, uint32_t value)
 {
-    if (f.lastByte >= 8 || f.firstByte > f.lastByte)
-        return;
-    if (isSubByte(f)) {
-        const unsigned bits = f.lastBit - f.firstBit + 1u;
-        const uint8_t mask = uint8_t(((1u << bits) - 1u) << f.firstBit);
-        data[f.firstByte] = uint8_t((data[f.firstByte] & ~mask) | ((value << f.firstBit) & mask));
-        return;
-    }
-    for (unsigned b = f.firstByte; b <= f.lastByte; ++b) {
-        data[b] = uint8_t(value & 0xFFu);
-        value >>= 8;
-    }
+    CanField_Encode(data, stackLayout(f), value);
 }
 
 CanMessage encode(CanObjectIndex index, uint8_t address, const QVector<uint32_t>& values,

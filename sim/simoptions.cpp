@@ -56,6 +56,8 @@ const char* const kDescription =
     "written on each saved \"paramReq\" save; missing identifiers keep their defaults.\n"
     "\n";
 
+} // namespace
+
 bool parseUInt(const QString& text, uint32_t* out)
 {
     bool ok = false;
@@ -67,8 +69,6 @@ bool parseUInt(const QString& text, uint32_t* out)
     *out = uint32_t(v);
     return true;
 }
-
-} // namespace
 
 bool parseSimOptions(const QStringList& arguments, SimOptions* out, QString* error)
 {

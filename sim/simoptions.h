@@ -34,4 +34,7 @@ extern const char* const kCommandHelp;
 // (printing and exiting, as QCommandLineParser does). False with a message on bad input.
 bool parseSimOptions(const QStringList& arguments, SimOptions* out, QString* error);
 
+// A decimal or "0x" hexadecimal number that fits in 32 bits.
+bool parseUInt(const QString& text, uint32_t* out);
+
 #endif

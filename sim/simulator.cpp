@@ -1,4 +1,5 @@
 #include "sim/simulator.h"
+#include "sim/simoptions.h"
 
 #include "can/canstack.h"
 #include "can/framecatalogue.h"
@@ -17,18 +18,6 @@
 #include <cstdio>
 
 namespace {
-
-bool parseNumber(const QString& text, uint32_t* out)
-{
-    bool ok = false;
-    const qulonglong v = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)
-                             ? text.mid(2).toULongLong(&ok, 16)
-                             : text.toULongLong(&ok, 10);
-    if (!ok || v > 0xFFFFFFFFull)
-        return false;
-    *out = uint32_t(v);
-    return true;
-}
 
 // The word and bit of an error or warning label, looked up in the frame catalogue.
 bool findLabel(const QString& name, Converter::Word* word, uint32_t* mask)
@@ -264,7 +253,7 @@ QString Simulator::command(const QString& line, bool* quit)
             return QStringLiteral("ok");
         }
         if (w.size() == 2 && findLabel(w[1], &word, &mask)) {
-        } else if (w.size() == 3 && parseWord(w[1], &word) && parseNumber(w[2], &mask)) {
+        } else if (w.size() == 3 && parseWord(w[1], &word) && parseUInt(w[2], &mask)) {
         } else {
             return QStringLiteral("error: expected %1 NAME or %1 errors1|errors2|warnings MASK")
                 .arg(cmd);
