@@ -9,7 +9,9 @@ QString SecuritySettings::groupName() const
 
 QMap<QString, QString> SecuritySettings::toMap() const
 {
-    return {};
+    return {{QStringLiteral("expertPassword"), expertPasswordRecord.isEmpty()
+                                                   ? ExpertPassword::defaultRecord()
+                                                   : expertPasswordRecord}};
 }
 
 void SecuritySettings::fromMap(const QMap<QString, QString>& map)

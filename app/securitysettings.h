@@ -16,8 +16,9 @@ public:
         ControlWidgetController::DefaultMaintenanceKey;
 
     QString groupName() const override;
-    // The program only reads this group: it never writes secrets back, so an administrator's
-    // entries stay as they are and a default install leaves none in the file.
+    // Writes the password record (a hash, never the password) so that the file shows where
+    // to replace it. The maintenance key is only read: it goes on the bus as it is, so the
+    // program does not copy it into files.
     QMap<QString, QString> toMap() const override;
     void fromMap(const QMap<QString, QString>& map) override;
 

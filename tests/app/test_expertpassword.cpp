@@ -105,7 +105,11 @@ void TestExpertPassword::settingsGroup()
     security.fromMap(stored);
     QCOMPARE(security.checkExpertPassword(password), accepted);
     QCOMPARE(uint(security.maintenanceKey), maintenanceKey);
-    QVERIFY(security.toMap().isEmpty()); // secrets are never written back
+    // Only the hash goes back to the file; the key that goes on the bus in clear does not.
+    const QMap<QString, QString> written = security.toMap();
+    QCOMPARE(written.keys(), QStringList{"expertPassword"});
+    QVERIFY(!written.value("expertPassword").contains(password));
+    QVERIFY(ExpertPassword::matches(password, written.value("expertPassword")) == accepted);
 }
 
 QTEST_GUILESS_MAIN(TestExpertPassword)
