@@ -22,6 +22,12 @@
 namespace {
 
 const uint32_t kControlId = 0x100000;
+// The sanitizers slow the GUI thread enough for some 20 ms ticks to come late.
+#if defined(__SANITIZE_ADDRESS__)
+const double kSlowestMeanMs = 45.0;
+#else
+const double kSlowestMeanMs = 30.0;
+#endif
 const uint32_t kModeRequestId = 0x500000;
 const uint32_t kMaintenanceId = 0xB00000;
 
@@ -128,7 +134,7 @@ void TestAppEndToEnd::commandsEvery20ms()
         // Mean interval over the run, robust against one late tick on a busy machine.
         const double span = frames.last().seconds - frames.first().seconds;
         const double meanMs = 1000.0 * span / (frames.size() - 1);
-        QVERIFY2(meanMs > 15.0 && meanMs < 30.0, qPrintable(QString::number(meanMs)));
+        QVERIFY2(meanMs > 15.0 && meanMs < kSlowestMeanMs, qPrintable(QString::number(meanMs)));
     }
     const QVector<BusLogLine> control = sim->framesOf(kControlId, "pcan-usb1");
     QCOMPARE(control.last().data.size(), 7);
