@@ -10,16 +10,13 @@
 #include "messaging/txframewidget.h"
 #include "messaging/unsignededit.h"
 #include "settings/addresswindow.h"
+#include "simprocess.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <sys/stat.h>
 
 #include <memory>
 
@@ -73,19 +70,12 @@ protected:
     }
 };
 
-// Seconds since the epoch of every frame with this identifier in a candump log.
-QVector<double> logTimes(const QString& path, uint32_t identifier)
+// Seconds since the epoch of every frame with this identifier in the simulator's log.
+QVector<double> logTimes(const SimProcess& sim, uint32_t identifier)
 {
     QVector<double> times;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return times;
-    const QByteArray id = QByteArray::number(identifier, 16).rightJustified(8, '0').toUpper();
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const QList<QByteArray> parts = line.split(' ');
-        if (parts.size() == 3 && parts[2].toUpper().startsWith(id + '#'))
-            times.append(parts[0].mid(1, parts[0].size() - 2).toDouble());
-    }
+    for (const BusLogLine& line : sim.framesOf(identifier))
+        times.append(line.seconds);
     return times;
 }
 
@@ -109,8 +99,7 @@ private:
     MessageBoxWidget* view() { return static_cast<MessageBoxWidget*>(controller->GetWidget()); }
 
     QTemporaryDir tmp;
-    QString logPath;
-    std::unique_ptr<QProcess> sim;
+    std::unique_ptr<SimProcess> sim;
     std::unique_ptr<TickCountingController> controller;
     std::unique_ptr<Relay> relay;
 };
@@ -119,10 +108,7 @@ void TestMessagingEndToEnd::initTestCase()
 {
     qRegisterMetaType<QVector<uint32_t>>("QVector<uint32_t>");
     qRegisterMetaType<Frame*>("Frame*");
-    const QByteArray run = qgetenv("XDG_RUNTIME_DIR");
-    QVERIFY(!run.isEmpty());
-    QVERIFY(QDir().mkpath(QString::fromLocal8Bit(run)));
-    QCOMPARE(::chmod(run.constData(), 0700), 0);
+    QVERIFY(SimProcess::prepareRuntimeDir());
     CanStack_SetAdapter(Can_LayerOps());
 }
 
@@ -131,25 +117,15 @@ void TestMessagingEndToEnd::cleanup()
     controller.reset();
     relay.reset();
     Can_Close();
-    if (sim) {
-        sim->write("quit\n");
-        if (!sim->waitForFinished(5000))
-            sim->kill();
-        sim.reset();
-    }
+    sim.reset();
 }
 
 void TestMessagingEndToEnd::startSimulator(const QStringList& extra)
 {
-    logPath = tmp.filePath(QStringLiteral("%1.log").arg(QTest::currentTestFunction()));
-    sim.reset(new QProcess);
-    sim->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sim->start(qEnvironmentVariable("BRELVIK_BIN_DIR") + "/converter-sim",
-               QStringList{"--adapter", "pcan-usb1", "--log", logPath} + extra);
-    QVERIFY2(sim->waitForStarted(10000), "converter-sim does not start");
-    QByteArray out;
-    QTRY_VERIFY_WITH_TIMEOUT((out += sim->readAllStandardOutput()).contains("converter-sim: ready"),
-                             15000);
+    sim = std::make_unique<SimProcess>();
+    const QString log = tmp.filePath(QStringLiteral("%1.log").arg(QTest::currentTestFunction()));
+    QVERIFY2(sim->start(log, QStringList{"--adapter", "pcan-usb1"} + extra),
+             "converter-sim does not start");
 }
 
 void TestMessagingEndToEnd::startController()
@@ -175,7 +151,7 @@ void TestMessagingEndToEnd::singleSendIsAnswered()
     emit row->sendRequest();
     QCOMPARE(sentEvents.count(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(relay->count(ObjMeas2), before + 1, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(logTimes(logPath, 0x2900000).size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(logTimes(*sim, 0x2900000).size(), 1, 5000);
 }
 
 void TestMessagingEndToEnd::periodicSendAndReceptionStatistics()
@@ -192,7 +168,7 @@ void TestMessagingEndToEnd::periodicSendAndReceptionStatistics()
     QTest::qWait(400); // the simulator writes its log every 100 ms
 
     // One frame per ten ticks of the 10 ms timer reaches the bus...
-    const QVector<double> times = logTimes(logPath, 0xB500000);
+    const QVector<double> times = logTimes(*sim, 0xB500000);
     QVERIFY2(times.size() >= 20, qPrintable(QString::number(times.size())));
     QVERIFY2(qAbs(times.size() - controller->periodicTicks / 10) <= 1,
              qPrintable(QStringLiteral("%1 frames, %2 ticks")
