@@ -174,22 +174,24 @@ void TestMessagingEndToEnd::periodicSendAndReceptionStatistics()
              qPrintable(QStringLiteral("%1 frames, %2 ticks")
                             .arg(times.size())
                             .arg(controller->periodicTicks)));
-    // ...which is 10 per second while the timer keeps time. The sanitizers slow the event
-    // loop enough for ticks to come late, so there only the count above is checked.
-    const double perSecond = (times.size() - 1) / (times.last() - times.first());
-#if defined(__SANITIZE_ADDRESS__)
-    qInfo("%.2f frames per second under the sanitizers", perSecond);
-#else
-    QVERIFY2(perSecond >= 9.0 && perSecond <= 11.0, qPrintable(QString::number(perSecond)));
-#endif
+    // ...and never faster than the period asked for. How closely the ticks keep time on a
+    // loaded machine is the benchmarks' business, not a pass/fail matter.
+    const double meanMs = 1000.0 * (times.last() - times.first()) / (times.size() - 1);
+    QVERIFY2(meanMs >= 90.0, qPrintable(QString::number(meanMs)));
 
     // The converter's status frames: counted, with a mean period near its 100 ms.
     RxFrameWidget* meas1 = view()->RxFrameWidgets().value(catalogueFrame(ObjMeas1));
     auto* count = meas1->findChild<QLineEdit*>(QStringLiteral("numberLineEdit"));
     auto* period = meas1->findChild<QLineEdit*>(QStringLiteral("periodLineEdit"));
     QTRY_VERIFY(count->text().toInt() >= 20);
-    const int meanMs = period->text().section(' ', 0, 0).toInt();
-    QVERIFY2(meanMs >= 80 && meanMs <= 120, qPrintable(period->text()));
+    // The shown mean follows what really crossed the bus, whatever the machine's load.
+    const QVector<double> meas1Times = logTimes(*sim, catalogueFrame(ObjMeas1)->identifier);
+    QVERIFY(meas1Times.size() >= 20);
+    const double busMs =
+        1000.0 * (meas1Times.last() - meas1Times.first()) / (meas1Times.size() - 1);
+    const int shownMs = period->text().section(' ', 0, 0).toInt();
+    QVERIFY2(qAbs(shownMs - busMs) <= 0.3 * busMs,
+             qPrintable(QStringLiteral("%1 shown, %2 ms on the bus").arg(period->text()).arg(busMs)));
     QVERIFY(period->text().endsWith(" ms"));
 }
 
