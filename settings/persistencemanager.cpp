@@ -168,7 +168,9 @@ bool PersistenceManager::saveAll()
     if (!out.open(QIODevice::WriteOnly)) {
         return false;
     }
-    if (out.write(contents) != contents.size()) {
+    // Small writes only reach the buffer, and a buffer the disk cannot take fails in the
+    // flush, which commit() would not report.
+    if (out.write(contents) != contents.size() || !out.flush()) {
         out.cancelWriting();
         return false;
     }

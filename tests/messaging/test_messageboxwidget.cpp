@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QSettings>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -64,6 +65,12 @@ class TestMessageBoxWidget : public QObject
     Q_OBJECT
 
 private slots:
+    // Run by hand, outside CTest, the cases must not touch the user's own settings file.
+    void initTestCase()
+    {
+        QVERIFY(home.isValid());
+        qputenv("HOME", home.path().toLocal8Bit());
+    }
     void init() { QFile::remove(PersistenceManager::instance()->filePath()); }
 
     void storedSelection_data();
@@ -71,6 +78,9 @@ private slots:
     void cancelKeepsRowsButIsWhatGetsSaved();
     void okAppliesAndSurvivesRestart();
     void columnLabelsNameTheirLists();
+
+private:
+    QTemporaryDir home;
 };
 
 void TestMessageBoxWidget::storedSelection_data()
