@@ -45,6 +45,8 @@ void TestExpertPassword::malformedRecordsMatchNothing_data()
     QTest::newRow("plain text password") << "QUILL_ACCESS";
     QTest::newRow("other scheme") << QString("md5$%1$%2$%3").arg(parts[1], parts[2], parts[3]);
     QTest::newRow("zero iterations") << QString("%1$0$%2$%3").arg(parts[0], parts[2], parts[3]);
+    QTest::newRow("iterations above the limit")
+        << QString("%1$1000001$%2$%3").arg(parts[0], parts[2], parts[3]);
     QTest::newRow("absurd iterations")
         << QString("%1$2000000000$%2$%3").arg(parts[0], parts[2], parts[3]);
     QTest::newRow("short hash") << QString("%1$%2$%3$abcd").arg(parts[0], parts[1], parts[2]);
