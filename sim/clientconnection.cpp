@@ -58,10 +58,6 @@ void ClientConnection::deliver(const CanMessage& m)
     if (dropped)
         return;
     outgoing += slcan::format(m, session.timestamps() ? int(monotonicMs() % 60000) : -1);
-    if (buffered() > maxBuffered) {
-        drop(QStringLiteral("does not read its frames"));
-        return;
-    }
     scheduleFlush();
 }
 
@@ -72,6 +68,11 @@ qint64 ClientConnection::buffered() const
 
 void ClientConnection::scheduleFlush()
 {
+    // Frames and answers alike: a client that only writes must not grow our memory either.
+    if (buffered() > maxBuffered) {
+        drop(QStringLiteral("does not read its frames"));
+        return;
+    }
     // One write per client per turn of the event loop, however many frames it carried.
     if (flushScheduled || outgoing.isEmpty())
         return;

@@ -24,7 +24,8 @@ CommandInput::CommandInput(int f, QObject* parent) : QObject(parent), fd(f)
 {
     if (::fcntl(fd, F_GETFD) < 0)
         return; // no standard input at all
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    // Left blocking: the descriptor may be shared with the shell or a sibling process, and
+    // one read per notification never waits.
     notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &CommandInput::onReadable);
 }
@@ -32,20 +33,16 @@ CommandInput::CommandInput(int f, QObject* parent) : QObject(parent), fd(f)
 void CommandInput::onReadable()
 {
     char buf[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n > 0) {
-            pending.append(buf, int(n));
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
-            notifier->setEnabled(false); // end of input: keep running without commands
-            if (!pending.isEmpty())
-                pending.append('\n');
-        }
-        break;
+    ssize_t n;
+    do {
+        n = ::read(fd, buf, sizeof buf);
+    } while (n < 0 && errno == EINTR);
+    if (n > 0) {
+        pending.append(buf, int(n));
+    } else {
+        notifier->setEnabled(false); // end of input: keep running without commands
+        if (!pending.isEmpty())
+            pending.append('\n');
     }
     int nl;
     while ((nl = pending.indexOf('\n')) >= 0) {

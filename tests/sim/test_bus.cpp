@@ -82,6 +82,7 @@ private slots:
     void mismatchedBitrateHearsNothing();
     void badInputDisturbsNobody();
     void stalledClientIsDropped();
+    void clientThatOnlyAsksIsDropped();
     void socketFiles();
 
 private:
@@ -239,6 +240,35 @@ void TestBus::stalledClientIsDropped()
     QTRY_COMPARE(sim.adapter("pcan-usb1")->clientCount(), 1);
     sim.bus().detach(&source);
     ::close(stalled);
+}
+
+// The answers to its own commands count against a client's buffer as much as bus frames.
+void TestBus::clientThatOnlyAsksIsDropped()
+{
+    SimOptions o = options({"pcan-usb1"});
+    o.clientBufferBytes = 16 * 1024;
+    QString error;
+    Simulator sim(o);
+    QVERIFY2(sim.start(&error), qPrintable(error));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string path = brelvik::adapterSocketPath("pcan-usb1");
+    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+    QCOMPARE(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    QTRY_COMPARE(sim.adapter("pcan-usb1")->clientCount(), 1);
+
+    const QByteArray asks = QByteArray("V\r").repeated(2048);
+    qint64 written = 0;
+    for (int round = 0; round < 2000 && sim.adapter("pcan-usb1")->clientCount() == 1; ++round) {
+        const ssize_t n = ::send(fd, asks.constData(), size_t(asks.size()), MSG_NOSIGNAL);
+        if (n > 0)
+            written += n;
+        QCoreApplication::processEvents();
+    }
+    QVERIFY2(written > 0, "nothing could be sent");
+    QTRY_COMPARE(sim.adapter("pcan-usb1")->clientCount(), 0);
+    ::close(fd);
 }
 
 void TestBus::socketFiles()
