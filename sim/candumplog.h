@@ -1,5 +1,6 @@
 // The bus log in candump's log format, one line per frame:
-// "(seconds.microseconds) NODE IIIIIIII#DATA". Flushed by a 100 ms timer and at close.
+// "(seconds.microseconds) NODE IIIIIIII#DATA". Flushed by a 100 ms timer, after each
+// operator command and at close.
 #ifndef BRELVIK_SIM_CANDUMPLOG_H
 #define BRELVIK_SIM_CANDUMPLOG_H
 

@@ -6,7 +6,8 @@
 
 const char* const kCommandHelp =
     "Commands on standard input, one per line (each answered on standard output with\n"
-    "\"ok\" or \"error: REASON\"; the end of standard input leaves the simulator running):\n"
+    "\"ok\" or \"error: REASON\"; the bus log holds every frame up to the answer; the end\n"
+    "of standard input leaves the simulator running):\n"
     "  raise NAME                 raise an error or warning by its label (e.g. comIsLost,\n"
     "                             hvilError, highInTempWarning)\n"
     "  raise errors1|errors2|warnings MASK\n"

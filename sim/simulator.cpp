@@ -223,6 +223,14 @@ void Simulator::writeStatus()
 
 QString Simulator::command(const QString& line, bool* quit)
 {
+    const QString answer = runCommand(line, quit);
+    if (log)
+        log->flush();
+    return answer;
+}
+
+QString Simulator::runCommand(const QString& line, bool* quit)
+{
     *quit = false;
     const QStringList w = line.simplified().split(' ', Qt::SkipEmptyParts);
     if (w.isEmpty())

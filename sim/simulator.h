@@ -29,7 +29,8 @@ public:
     bool start(QString* error);
 
     // Runs one command line; the answer is "ok", "error: …" or, for "status", the JSON.
-    // Sets `quit` for "quit".
+    // Sets `quit` for "quit". The log is flushed before the answer, so whoever waited for
+    // the answer finds every frame up to it in the log.
     QString command(const QString& line, bool* quit);
 
     QJsonObject status() const;
@@ -39,6 +40,7 @@ public:
     AdapterEndpoint* adapter(const QString& name) const;
 
 private:
+    QString runCommand(const QString& line, bool* quit);
     void writeStatus();
 
     SimOptions opts;
