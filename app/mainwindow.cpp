@@ -6,6 +6,7 @@
 #include "control/controlwidgetcontroller.h"
 #include "messaging/messageboxcontroller.h"
 #include "settings/bitrateselectionwindow.h"
+#include "settings/dialogloop.h"
 #include "settings/expertmodewindow.h"
 #include "settings/langinfo.h"
 #include "settings/languagewindow.h"
@@ -15,23 +16,8 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QEventLoop>
 #include <QMessageBox>
 #include <QUrl>
-
-namespace {
-
-// Dialogs are waited for in a local event loop so that the CAN traffic and the timers go on
-// while the user decides.
-void waitFor(QDialog& dialog)
-{
-    QEventLoop loop;
-    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
-    dialog.show();
-    loop.exec();
-}
-
-} // namespace
 
 MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
     : QMainWindow(parent), ui(new Ui::MainWindow), langInfo(langItem)
@@ -130,7 +116,7 @@ void MainWindow::displayExpertMode()
 bool MainWindow::askExpertPassword(QString* entered)
 {
     ExpertModeWindow dialog(nullptr);
-    waitFor(dialog);
+    runDialog(dialog);
     *entered = dialog.GetPassword();
     return dialog.wasAccepted();
 }
@@ -157,7 +143,7 @@ void MainWindow::changeBitrate()
 {
     BitrateSelectionWindow dialog(this);
     dialog.SetBitrate(canInfos.bitrate);
-    waitFor(dialog);
+    runDialog(dialog);
     if (!dialog.wasAccepted())
         return;
     canInfos.bitrate = int32_t(dialog.GetBitrate());
@@ -179,7 +165,7 @@ void MainWindow::changeLanguage()
 {
     LanguageWindow dialog(this);
     dialog.SetLanguage(langInfo->lang == 0 ? 1u : 0u);
-    waitFor(dialog);
+    runDialog(dialog);
     if (!dialog.wasAccepted())
         return;
     langInfo->lang = dialog.GetLanguage();

@@ -18,7 +18,8 @@ struct BitrateEntry
 };
 
 constexpr BitrateEntry kBitrates[] = {
-    {1, 125, 0x031C}, {2, 250, 0x011C}, {3, 500, 0x001C}, {4, 800, 0x0016}, {5, 1000, 0x0014},
+    {1, 125, PCAN_BAUD_125K}, {2, 250, PCAN_BAUD_250K}, {3, 500, PCAN_BAUD_500K},
+    {4, 800, PCAN_BAUD_800K}, {5, 1000, PCAN_BAUD_1M},
 };
 constexpr BitrateEntry kDefaultBitrate = kBitrates[2];
 

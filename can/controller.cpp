@@ -45,9 +45,11 @@ void unregisterFrameReceiver(Controller* receiver)
 
 void onFrameReceivedFromStack(uint32_t channel, uint32_t objectIndex)
 {
+    // One reading of the source address, so every receiver sees the same reception.
+    const uint32_t source = CanStack_LastSourceAddress();
     std::lock_guard<std::mutex> lock(g_receiverLock);
     for (Controller* receiver : g_receivers) {
-        RxFrameEvent event(channel, objectIndex, CanStack_LastSourceAddress());
+        RxFrameEvent event(channel, objectIndex, source);
         receiver->event(&event);
     }
 }

@@ -33,7 +33,6 @@ public:
     uint32_t controlType() const;
 
     void setExpertMode(bool flag);
-    bool isExpertMode() const { return expertMode; }
 
     QMenu* contextMenu() const { return menu; }
 
@@ -58,7 +57,6 @@ public:
     void setOperatingErrors(const QString& text);
     void setWarnings(const QString& text);
     void setCommunication(bool on);
-    bool isCommunicationOn() const { return comOk; }
 
 signals:
     void startButtonClicked();

@@ -273,9 +273,8 @@ void ControlWidgetController::tick()
     values << start;
 
     const uint32_t type = currentControlType();
-    uint32_t setpoint = 0;
-    if (!displayToSetpoint(panel->validatedSetpoint(), type, &setpoint))
-        setpoint = 0;
+    uint32_t setpoint = 0; // stays 0 while no control type is set
+    displayToSetpoint(panel->validatedSetpoint(), type, &setpoint);
     writeField(ObjControl, ControlSetpoint, setpoint);
     values << setpoint;
 

@@ -53,7 +53,6 @@ public:
     ControlWidget* controlWidget() const;
 
     void setExpertMode(bool flag);
-    bool isExpertMode() const { return expertMode; }
 
     // Sent unchanged in "maintenanceKey1" when expert mode asks for maintenance.
     void setMaintenanceKey(uint32_t key) { maintenanceKey = key; }

@@ -6,8 +6,8 @@
 #include "messaging/rxframewidget.h"
 #include "messaging/txframewidget.h"
 #include "settings/addresswindow.h"
+#include "settings/dialogloop.h"
 
-#include <QEventLoop>
 #include <QMessageBox>
 #include <QTimerEvent>
 
@@ -88,10 +88,7 @@ void MessageBoxController::UpdateAddress()
 {
     AddressWindow dialog;
     dialog.SetValue(nodeAddress);
-    QEventLoop loop;
-    connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
-    dialog.show();
-    loop.exec();
+    runDialog(dialog);
     if (!dialog.wasAccepted())
         return;
 

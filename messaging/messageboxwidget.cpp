@@ -4,9 +4,9 @@
 #include "messaging/frameselectionwindow.h"
 #include "messaging/rxframewidget.h"
 #include "messaging/txframewidget.h"
+#include "settings/dialogloop.h"
 #include "ui_messageboxwidget.h"
 
-#include <QEventLoop>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -68,10 +68,7 @@ void MessageBoxWidget::ShowFrameSelectionWindow()
         rx.insert(it.key(), !it.value()->isHidden());
     selectionWindow->SetSelection(tx, rx);
 
-    QEventLoop loop;
-    connect(selectionWindow, &QDialog::finished, &loop, &QEventLoop::quit);
-    selectionWindow->show();
-    loop.exec();
+    runDialog(*selectionWindow);
     if (selectionWindow->wasAccepted())
         ApplyFrameSelection();
 }

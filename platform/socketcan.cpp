@@ -34,22 +34,29 @@ public:
 protected:
     bool readAvailable(std::vector<RawCanFrame>* out) override
     {
-        can_frame cf;
-        const ssize_t n = ::read(fd, &cf, sizeof cf);
-        if (n < 0)
-            return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
-        if (n != ssize_t(sizeof cf))
-            return n > 0;
-        if (cf.can_id & (CAN_ERR_FLAG | CAN_RTR_FLAG))
-            return true;
-        RawCanFrame f;
-        f.extended = (cf.can_id & CAN_EFF_FLAG) != 0;
-        f.id = cf.can_id & (f.extended ? CAN_EFF_MASK : CAN_SFF_MASK);
-        f.length = cf.can_dlc;
-        std::memcpy(f.data, cf.data, cf.can_dlc > 8 ? 8 : cf.can_dlc);
-        out->push_back(f);
+        // Takes everything the socket holds, so a busy bus costs one wake-up per batch
+        // rather than one per frame; bounded so the reader still sees the queue's limit.
+        for (size_t i = 0; i < kMaxFramesPerWake; ++i) {
+            can_frame cf;
+            const ssize_t n = ::read(fd, &cf, sizeof cf);
+            if (n < 0)
+                return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+            if (n != ssize_t(sizeof cf))
+                return n > 0;
+            if (cf.can_id & (CAN_ERR_FLAG | CAN_RTR_FLAG))
+                continue;
+            RawCanFrame f;
+            f.extended = (cf.can_id & CAN_EFF_FLAG) != 0;
+            f.id = cf.can_id & (f.extended ? CAN_EFF_MASK : CAN_SFF_MASK);
+            f.length = cf.can_dlc;
+            std::memcpy(f.data, cf.data, cf.can_dlc > 8 ? 8 : cf.can_dlc);
+            out->push_back(f);
+        }
         return true;
     }
+
+private:
+    static constexpr size_t kMaxFramesPerWake = 256;
 };
 
 } // namespace

@@ -41,6 +41,8 @@ void FloodNode::tick()
         count += n - burst;
         n = burst;
     }
+    if (n == 0)
+        return; // most ticks at low rates: no need to build the converter's copies
     const QVector<CanMessage> c = copies ? copies() : QVector<CanMessage>();
     for (quint64 i = 0; i < n; ++i) {
         const quint64 k = count++;

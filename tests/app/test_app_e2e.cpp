@@ -158,8 +158,8 @@ void TestAppEndToEnd::emergencyClearsStartRequest()
     QTRY_COMPARE_WITH_TIMEOUT(button("startConverterButton")->text(),
                               QString::fromUtf8("Démarrer le convertisseur"), 5000);
     // The 20 ms commands that follow carry no start request any more.
-    QTRY_COMPARE_WITH_TIMEOUT(
-        int(uint8_t(sim->framesOf(kControlId, "pcan-usb1").last().data[0])), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(uint8_t(sim->framesOf(kControlId, "pcan-usb1").last().data[0])),
+                              0, 5000);
     QVERIFY(sim->command("clear hvilError"));
     button("alarmResetButton")->click();
     QTRY_COMPARE_WITH_TIMEOUT(text("softModeLineEdit"), QString("STANDBY"), 5000);
