@@ -108,6 +108,8 @@ void Converter::raiseCause(Word w, uint32_t mask)
 void Converter::clearCause(Word w, uint32_t mask)
 {
     causes[int(w)] &= ~mask;
+    if (w == Word::Errors2 && (mask & ComIsLost))
+        comTimedOut = false; // comes back at the next poll if "control" is still missing
 }
 
 bool Converter::pin(const QString& name, double value)
@@ -152,10 +154,15 @@ void Converter::enter(State s, qint64 nowMs)
         powerdownSinceMs = nowMs;
 }
 
+uint32_t Converter::errorCause(int word) const
+{
+    return causes[word] | (word == 1 && comTimedOut ? ComIsLost : 0u);
+}
+
 void Converter::latchErrors(qint64 nowMs)
 {
-    latched[0] |= causes[0] & ~disabled[0];
-    latched[1] |= causes[1] & ~disabled[1];
+    latched[0] |= errorCause(0) & ~disabled[0];
+    latched[1] |= errorCause(1) & ~disabled[1];
     if ((latched[0] || latched[1]) && current != Emergency)
         enter(Emergency, nowMs);
 }
@@ -175,7 +182,7 @@ void Converter::handleFrame(const CanMessage& m, qint64 nowMs)
     case ObjControl:
         controlSeen = true;
         lastControlMs = nowMs;
-        causes[1] &= ~ComIsLost;
+        comTimedOut = false;
         startCommand = v[0];
         setpoint = v[1];
         currentLimit = v[2];
@@ -210,8 +217,8 @@ void Converter::handleFrame(const CanMessage& m, qint64 nowMs)
         handleParamReq(v, nowMs);
         break;
     case ObjAlarmReset:
-        latched[0] = causes[0] & ~disabled[0];
-        latched[1] = causes[1] & ~disabled[1];
+        latched[0] = errorCause(0) & ~disabled[0];
+        latched[1] = errorCause(1) & ~disabled[1];
         if (current == Emergency && !latched[0] && !latched[1])
             enter(Standby, nowMs);
         break;
@@ -289,7 +296,7 @@ void Converter::poll(qint64 nowMs)
     const uint32_t timeout = params[simparams::CanTimeout];
     // A silent converter hears nothing either, so it loses the communication as well.
     if (controlSeen && timeout > 0 && nowMs - lastControlMs >= qint64(timeout) * 100)
-        causes[1] |= ComIsLost;
+        comTimedOut = true;
     latchErrors(nowMs);
 
     PlantCommand c;

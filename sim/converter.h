@@ -87,6 +87,8 @@ private:
     void handleParamReq(const QVector<uint32_t>& v, qint64 nowMs);
     void answer(uint32_t id, uint32_t value, bool ok);
     void enter(State s, qint64 nowMs);
+    // An error word's causes: the raised ones plus the watchdog's loss of communication.
+    uint32_t errorCause(int word) const;
     void latchErrors(qint64 nowMs);
     bool knownParameter(uint32_t id) const;
     bool isBuck() const { return converterMode == 1; }
@@ -114,7 +116,11 @@ private:
     uint32_t modeWarnings = 0; // mode change refused while running
     uint32_t calTarget = 0;
 
+    // Raised and cleared only by the simulator's operator: a "comIsLost" raised here holds
+    // however many "control" frames arrive.
     uint32_t causes[3] = {0, 0, 0};
+    // The converter's own watchdog: set when "control" stops, cleared by the next one.
+    bool comTimedOut = false;
     uint32_t latched[2] = {0, 0};
     uint32_t disabled[2] = {0, 0};
 

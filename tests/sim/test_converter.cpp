@@ -316,6 +316,20 @@ void TestConverter::lostCommunicationNeedsControlAndReset()
     rig.frame(ObjAlarmReset, {});
     QCOMPARE(rig.conv->state(), Converter::Standby);
     QCOMPARE(rig.conv->word(Converter::Word::Errors2), 0u);
+
+    // A loss raised by the simulator's operator holds while "control" keeps coming.
+    rig.conv->raiseCause(Converter::Word::Errors2, Converter::ComIsLost);
+    rig.frame(ObjControl, {0, 0, 0});
+    rig.advance(100);
+    QCOMPARE(rig.conv->state(), Converter::Emergency);
+    rig.frame(ObjControl, {0, 0, 0});
+    rig.frame(ObjAlarmReset, {});
+    QCOMPARE(rig.conv->state(), Converter::Emergency);
+    QCOMPARE(rig.conv->word(Converter::Word::Errors2), Converter::ComIsLost);
+    rig.conv->clearCause(Converter::Word::Errors2, Converter::ComIsLost);
+    rig.frame(ObjControl, {0, 0, 0});
+    rig.frame(ObjAlarmReset, {});
+    QCOMPARE(rig.conv->state(), Converter::Standby);
 }
 
 void TestConverter::periodicFramesAndSilence()
