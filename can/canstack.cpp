@@ -244,8 +244,10 @@ uint32_t CanStack_Receive(uint32_t channel)
     uint32_t index = CAN_RX_NO_MATCH;
     {
         std::lock_guard<std::mutex> lock(g_stackLock);
+        // Only receive objects: a frame carrying one of our transmit identifiers (another
+        // node, an echo) must not rewrite what we send next.
         for (MessageObject& o : g_objects) {
-            if ((o.identifier & ~g_nodeMask) == identifier) {
+            if (o.direction == 0 && (o.identifier & ~g_nodeMask) == identifier) {
                 index = o.index;
                 break;
             }

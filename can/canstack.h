@@ -26,7 +26,7 @@ enum : uint32_t
 enum : uint32_t
 {
     CAN_RX_READ_FAILED = 65533, // 0xFFFD: nothing read, or the frame was unusable
-    CAN_RX_NO_MATCH = 65534,    // 0xFFFE: no message object has this identifier
+    CAN_RX_NO_MATCH = 65534,    // 0xFFFE: no receive object has this identifier
 };
 
 // Bits of `stackErrors`. They accumulate until the next initialisation.

@@ -81,7 +81,8 @@ void TestCanStack::matching_data()
     QTest::newRow("bit 29 is ignored") << 5 << (0x20000000u | 0x8D00005u) << 8u << 5u;
     QTest::newRow("address 0x1FF keeps the low byte") << 0x1FF << 0x1F000FFu << 6u << 0xFFu;
     QTest::newRow("unknown identifier") << -1 << 0x1234567u << 65534u << 0u;
-    QTest::newRow("transmit objects match too") << -1 << 0x100000u << 9u << 0u;
+    // Another node's (or an echo of our own) "alarmReset" must not become what we send.
+    QTest::newRow("a transmit identifier is ignored") << -1 << 0x5B00000u << 65534u << 0u;
 }
 
 void TestCanStack::matching()
@@ -107,6 +108,10 @@ void TestCanStack::matching()
     } else {
         QCOMPARE(g_callbacks.load(), before);
     }
+    MessageObject alarmReset;
+    QVERIFY(CanStack_Snapshot(ObjAlarmReset, &alarmReset));
+    QCOMPARE(alarmReset.length, 0u);
+    QCOMPARE(alarmReset.data[0], uint8_t(0));
     QCOMPARE(CanStack_Errors(), uint8_t(0));
     QCOMPARE(CanStack_Receive(0), uint32_t(CAN_RX_READ_FAILED)); // queue now empty
 }
