@@ -97,7 +97,12 @@ TPCANStatus Pcan_SendFrame(uint32_t handle, uint32_t channel)
     message.MSGTYPE = PCAN_MESSAGE_EXTENDED;
     message.LEN = uint8_t(length);
     std::memcpy(message.DATA, data, length);
-    return CAN_Write(PCAN_USBBUS1, &message);
+    const TPCANStatus status = CAN_Write(PCAN_USBBUS1, &message);
+    // A frame that did not go out must not pass for sent: the stack's error byte is what
+    // the senders look at.
+    if (status != PCAN_ERROR_OK)
+        CanStack_RaiseErrors(AdapterError);
+    return status;
 }
 
 bool Pcan_ReadFrame(uint32_t* identifier, uint32_t* length, uint8_t data[8])

@@ -61,6 +61,7 @@ private slots:
     void sendBytes_data();
     void sendBytes();
     void niFailureTexts();
+    void pcanSendFailureIsSeen();
     void unsafeDevice_data();
     void unsafeDevice();
 
@@ -258,6 +259,19 @@ void TestCanAdapter::niFailureTexts()
              std::string("NI-CAN Status in function RX_Event_NotificationCallBack !!!\n"
                          "NI-CAN Status in function CAN_CVI_SendFrame() -> 'ncWrite' !!! : \n"
                          "\tNI-CAN status -9: error: connection to the interface lost\n"));
+}
+
+void TestCanAdapter::pcanSendFailureIsSeen()
+{
+    QVERIFY(devices->add("pcan-usb1"));
+    StderrCapture err; // the NI probe's texts
+    QVERIFY(CanStack_Init());
+    CanStack_SendObject(ObjControl, 0);
+    QCOMPARE(CanStack_Errors(), uint8_t(0));
+
+    devices.reset(); // unplugged
+    QTRY_VERIFY_WITH_TIMEOUT((CanStack_SendObject(ObjControl, 0), CanStack_Errors() & AdapterError),
+                             5000);
 }
 
 void TestCanAdapter::unsafeDevice_data()
