@@ -8,9 +8,9 @@ ListWidget::ListWidget(Field* field, bool readOnly, QWidget* parent)
 {
     for (auto it = field->labels.cbegin(); it != field->labels.cend(); ++it)
         combo->addItem(it.value(), uint(it.key()));
-    if (combo->count() > 0)
-        combo->setCurrentIndex(0);
+    labelCount = combo->count();
     combo->setEnabled(!readOnly);
+    selectEditValue(); // the list shows what the edit holds, and so what is sent, from the start
     addInput(combo);
 
     connect(edit, &QLineEdit::textEdited, this, &ListWidget::editingDone);
@@ -38,7 +38,21 @@ void ListWidget::editingDone()
 
 void ListWidget::selectEditValue()
 {
-    const int index = combo->findData(uint(edit->GetValue()));
-    if (index >= 0)
-        combo->setCurrentIndex(index);
+    const uint32_t value = edit->GetValue();
+    int index = -1;
+    for (int i = 0; i < labelCount && index < 0; ++i) {
+        if (combo->itemData(i).toUInt() == value)
+            index = i;
+    }
+    if (index < 0) {
+        // A code without a label shows as its number, never as the label of another code.
+        if (combo->count() == labelCount)
+            combo->addItem(QString());
+        index = labelCount;
+        combo->setItemText(index, QString::number(value));
+        combo->setItemData(index, uint(value));
+    } else if (combo->count() > labelCount) {
+        combo->removeItem(labelCount);
+    }
+    combo->setCurrentIndex(index);
 }

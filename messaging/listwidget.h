@@ -20,10 +20,12 @@ private slots:
     void editingDone();
 
 private:
-    // A value without a label leaves the list where it was; the edit still shows it.
+    // Shows the edit's value in the list: its label, or for a code without one an extra
+    // last item holding the number.
     void selectEditValue();
 
     ExtendedComboBox* combo;
+    int labelCount = 0; // the items before the extra one are the field's labels
 };
 
 #endif

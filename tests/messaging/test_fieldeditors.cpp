@@ -61,6 +61,8 @@ private slots:
     void bitfieldUserChecksCopyIntoEdit();
 
     void listFollowsEdit();
+    void listShowsWhatIsSentFromTheStart_data();
+    void listShowsWhatIsSentFromTheStart();
 
     void uintSpinBoxStepping_data();
     void uintSpinBoxStepping();
@@ -273,13 +275,39 @@ void TestFieldEditors::listFollowsEdit()
     QCOMPARE(combo->currentText(), QStringLiteral("Boost"));
     QCOMPARE(combo->toolTip(), QStringLiteral("Boost"));
 
-    widget.SetValue(9); // no label: the list stays, the edit shows the value
-    QCOMPARE(combo->currentText(), QStringLiteral("Boost"));
+    widget.SetValue(9); // no label: the number, never the last label
+    QCOMPARE(combo->currentText(), QStringLiteral("9"));
     QCOMPARE(widget.GetValue(), 9u);
+    widget.SetValue(7);
+    QCOMPARE(combo->currentText(), QStringLiteral("7"));
+    QCOMPARE(combo->count(), 4);
+    widget.SetValue(2);
+    QCOMPARE(combo->currentText(), QStringLiteral("Boost"));
+    QCOMPARE(combo->count(), 3);
 
     combo->setCurrentIndex(1);
     emit combo->activated(1);
     QCOMPARE(widget.Editor()->Edit()->text(), QStringLiteral("0x1"));
+}
+
+void TestFieldEditors::listShowsWhatIsSentFromTheStart_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("sent") << false;
+    QTest::newRow("received") << true;
+}
+
+void TestFieldEditors::listShowsWhatIsSentFromTheStart()
+{
+    QFETCH(bool, readOnly);
+    // Like "requestedInfo": no label for 0.
+    Field field = makeField(Enumeration, {{1, "errors"}, {2, "warnings"}});
+    FieldWidget widget(&field, readOnly, nullptr);
+    auto* combo = qobject_cast<ExtendedComboBox*>(widget.Editor()->Input());
+    QCOMPARE(widget.GetValue(), 0u);
+    QCOMPARE(combo->currentText(), QStringLiteral("0"));
+    widget.SetValue(1);
+    QCOMPARE(combo->currentText(), QStringLiteral("errors"));
 }
 
 void TestFieldEditors::uintSpinBoxStepping_data()
