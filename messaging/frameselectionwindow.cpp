@@ -5,6 +5,7 @@
 #include "ui_frameselectionwindow.h"
 
 #include <QLabel>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -131,5 +132,18 @@ void FrameSelectionWindow::accept()
 void FrameSelectionWindow::reject()
 {
     acceptedByUser = false;
+    if (isVisible()) {
+        txList->SetValue(shownTxBits);
+        rxList->SetValue(shownRxBits);
+    }
     QDialog::reject();
+}
+
+void FrameSelectionWindow::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous()) { // not when the window system merely maps it again
+        shownTxBits = txList->GetValue();
+        shownRxBits = rxList->GetValue();
+    }
+    QDialog::showEvent(event);
 }

@@ -37,14 +37,19 @@ public:
     CheckBoxList* RxList() const { return rxList; }
 
     QString groupName() const override;
-    // What the check lists show now, confirmed or not: frame name to "1" or "0".
+    // What the check lists show now: frame name to "1" or "0". A cancelled choice is undone
+    // by reject(), so it is never what gets saved.
     QMap<QString, QString> toMap() const override;
     // Only keeps the map; SetFrames applies it.
     void fromMap(const QMap<QString, QString>& map) override;
 
 public slots:
     void accept() override;
+    // Also puts back the selection the dialog opened with.
     void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void ApplyStoredSelection();
@@ -55,6 +60,8 @@ private:
     QVector<Frame*> txFrames;
     QVector<Frame*> rxFrames;
     bool acceptedByUser = false;
+    uint32_t shownTxBits = 0; // the check lists' values when the dialog opened
+    uint32_t shownRxBits = 0;
     QMap<QString, QString> storedSelection;
 };
 

@@ -75,7 +75,7 @@ private slots:
 
     void storedSelection_data();
     void storedSelection();
-    void cancelKeepsRowsButIsWhatGetsSaved();
+    void cancelKeepsRowsAndWhatGetsSaved();
     void okAppliesAndSurvivesRestart();
     void columnLabelsNameTheirLists();
 
@@ -106,7 +106,7 @@ void TestMessageBoxWidget::storedSelection()
     QVERIFY(rowShown(view, ObjMeas2)); // never mentioned: shown
 }
 
-void TestMessageBoxWidget::cancelKeepsRowsButIsWhatGetsSaved()
+void TestMessageBoxWidget::cancelKeepsRowsAndWhatGetsSaved()
 {
     MessageBoxWidget view(nullptr);
     const int meas2 = rxPosition(view, ObjMeas2);
@@ -117,7 +117,7 @@ void TestMessageBoxWidget::cancelKeepsRowsButIsWhatGetsSaved()
     });
     view.ShowFrameSelectionWindow();
     QVERIFY(rowShown(view, ObjMeas2));
-    QCOMPARE(view.SelectionWindow()->toMap().value("meas2"), QStringLiteral("0"));
+    QCOMPARE(view.SelectionWindow()->toMap().value("meas2"), QStringLiteral("1"));
 
     // Opening again starts from what is displayed.
     bool checkedAgain = false;
