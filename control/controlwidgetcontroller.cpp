@@ -144,14 +144,26 @@ void ControlWidgetController::setExpertMode(bool flag)
         panel->setExpertMode(flag);
 }
 
-uint32_t ControlWidgetController::converterState() const
+uint32_t ControlWidgetController::receivedField(uint32_t object, int field, uint32_t* known)
 {
-    return readField(ObjSetpointInfos, SetpointInfosSoftwareMode);
+    // Re-initialising the stack (reconnect, bitrate change) zeroes its receive buffers, and
+    // zeros that no frame brought are not the converter's word: a 0 "softwareMode" would read
+    // as an emergency and drop the start request of a running converter. Until the object's
+    // next reception the value last read from it stands.
+    MessageObject buffer;
+    if (CanStack_Snapshot(object, &buffer) && buffer.newData)
+        *known = readField(object, field);
+    return *known;
 }
 
-uint32_t ControlWidgetController::currentControlType() const
+uint32_t ControlWidgetController::converterState()
 {
-    return readField(ObjControlInfos, ControlInfosControlType);
+    return receivedField(ObjSetpointInfos, SetpointInfosSoftwareMode, &knownState);
+}
+
+uint32_t ControlWidgetController::currentControlType()
+{
+    return receivedField(ObjControlInfos, ControlInfosControlType, &knownControlType);
 }
 
 SetpointDisplay ControlWidgetController::setpointToDisplay(uint32_t raw, uint32_t controlType)
@@ -435,8 +447,8 @@ void ControlWidgetController::showSetpointInfos(const QVector<uint32_t>& values)
     const uint32_t type = currentControlType();
     const SetpointDisplay shown = setpointToDisplay(values[SetpointInfosSetpoint], type);
     panel->setSetpoint(shown.value, shown.suffix, type == TypeOpenLoop ? 2 : 0);
-    panel->setClamp(readField(ObjSetpointInfos, SetpointInfosClampStatus) == 1 ? tr("ON")
-                                                                               : tr("OFF"));
+    const uint32_t clamp = receivedField(ObjSetpointInfos, SetpointInfosClampStatus, &knownClamp);
+    panel->setClamp(clamp == 1 ? tr("ON") : tr("OFF"));
     panel->setSetpointUnit(shown.suffix, shown.step);
     panel->setLimitation(limitationText(values[SetpointInfosLimitationType]));
 }

@@ -105,8 +105,9 @@ private:
         RefCount
     };
 
-    uint32_t converterState() const;
-    uint32_t currentControlType() const;
+    uint32_t receivedField(uint32_t object, int field, uint32_t* known);
+    uint32_t converterState();
+    uint32_t currentControlType();
     void sendSettingsModeRequest(uint32_t request);
     void showSetpointInfos(const QVector<uint32_t>& values);
     void showControlInfos(const QVector<uint32_t>& values);
@@ -126,6 +127,11 @@ private:
     bool expertMode = false;
     double openLoopDutyLimit = 10.0;
     uint32_t maintenanceKey = DefaultMaintenanceKey;
+    // The converter's last word on these values, kept across a re-initialisation of the
+    // stack; 0 (what an empty buffer says) until the first reception.
+    uint32_t knownState = 0;
+    uint32_t knownControlType = 0;
+    uint32_t knownClamp = 0;
 };
 
 #endif
