@@ -38,6 +38,7 @@ MessageBoxController::MessageBoxController(QWidget* parent)
 
     // Registered only once the row maps are complete: deliveries read them from the
     // receive thread.
+    clock.start();
     registerFrameReceiver(this);
     displayTimer = startTimer(100, Qt::CoarseTimer);
     CanStack_SetReceiveCallback(onFrameReceivedFromStack);
@@ -106,17 +107,36 @@ void MessageBoxController::SendFrame()
     auto* row = qobject_cast<TxFrameWidget*>(sender());
     Frame* frame = frameOfRow(txFrameWidgets, row);
     if (CanStack_Errors() != 0) {
-        if (!errorShown) {
-            errorShown = true;
-            ShowCommunicationError();
-        }
+        reportSendFailure(frame);
         return;
     }
     if (!frame)
         return;
     const QVector<uint32_t> values = row->GetFieldValues();
     writeAndSend(frame, values);
+    // An adapter that could not send raises the stack's errors: the user hears of it at this
+    // send, not the next one, and the console does not trace it as sent.
+    if (CanStack_Errors() != 0) {
+        reportSendFailure(frame);
+        return;
+    }
     emit FrameSentEvent(frame, values);
+}
+
+void MessageBoxController::reportSendFailure(const Frame* frame)
+{
+    const uint8_t errors = CanStack_Errors();
+    const QString reason = (errors & AdapterError)
+                               ? tr("l'interface CAN est absente ou en erreur")
+                               : tr("la pile CAN est en erreur (code 0x%1)")
+                                     .arg(uint(errors), 2, 16, QLatin1Char('0'));
+    const QString name = frame ? frame->name : QString();
+    emit SendRefused(
+        tr("Trame %1 non envoyée : %2. Faire 'Configuration->Reconnecter'.").arg(name, reason));
+    if (!errorShown) {
+        errorShown = true;
+        ShowCommunicationError();
+    }
 }
 
 void MessageBoxController::ShowCommunicationError()
@@ -137,6 +157,7 @@ void MessageBoxController::RecordPeriodicRequest(bool requestOn, int msPeriod)
     frame->resetCounter();
 
     if (requestOn) {
+        nextDueMs[frame] = ClockMs() + periodOf(frame);
         if (!periodicFrames.contains(frame)) {
             periodicFrames.append(frame);
             if (periodicTimer == 0)
@@ -144,6 +165,7 @@ void MessageBoxController::RecordPeriodicRequest(bool requestOn, int msPeriod)
         }
     } else {
         periodicFrames.removeAll(frame);
+        nextDueMs.remove(frame);
         if (periodicFrames.isEmpty() && periodicTimer != 0) {
             killTimer(periodicTimer);
             periodicTimer = 0;
@@ -169,15 +191,39 @@ void MessageBoxController::timerEvent(QTimerEvent* e)
                                         frame->counter());
         }
     } else if (periodicTimer != 0 && e->timerId() == periodicTimer) {
-        for (Frame* frame : qAsConst(periodicFrames)) {
-            frame->addToCounter(kPeriodicStepMs);
-            if (frame->period() <= frame->counter()) {
-                frame->resetCounter();
-                writeAndSend(frame, txFrameWidgets.value(frame)->GetFieldValues());
-            }
-        }
+        sendDuePeriodicFrames();
     }
     countIdleTick();
+}
+
+qint64 MessageBoxController::periodOf(const Frame* frame)
+{
+    return std::max<qint64>(frame->period(), kPeriodicStepMs);
+}
+
+void MessageBoxController::sendDuePeriodicFrames()
+{
+    // Each frame keeps its own deadline by the clock, not a count of ticks: a tick that
+    // comes late (the GUI thread was busy) must not stretch the period.
+    const qint64 now = ClockMs();
+    for (Frame* frame : qAsConst(periodicFrames)) {
+        qint64& due = nextDueMs[frame];
+        if (now < due)
+            continue;
+        const qint64 period = periodOf(frame);
+        due += period;
+        // At most one frame per tick. A frame more than a period behind (the program did not
+        // run) drops the slots it missed instead of making them up in a burst; the one still
+        // owed goes out at the next tick.
+        if (now - due >= period)
+            due += (now - due) / period * period;
+        writeAndSend(frame, txFrameWidgets.value(frame)->GetFieldValues());
+    }
+}
+
+qint64 MessageBoxController::ClockMs() const
+{
+    return clock.elapsed();
 }
 
 void MessageBoxController::countIdleTick()

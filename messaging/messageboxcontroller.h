@@ -7,6 +7,8 @@
 
 #include "can/controller.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QMap>
 #include <QPointer>
 #include <QVector>
@@ -46,6 +48,9 @@ signals:
     void FrameReceivedEvent(Frame* frame, QVector<uint32_t> fieldValues, uint addr);
     void FrameTimeoutEvent();
     void FrameSentEvent(Frame* frame, QVector<uint32_t> fieldValues);
+    // A single send that did not go out, with the reason, for the status bar: the error box
+    // appears only once.
+    void SendRefused(const QString& text);
 
 public slots:
     // The three slots below serve the rows and find their frame through the sender.
@@ -60,12 +65,17 @@ protected:
     // Shows, once per controller, that the CAN interface is in error. A hook so that tests
     // need not block on a modal box.
     virtual void ShowCommunicationError();
+    // Milliseconds of a monotonic clock; the periodic deadlines run on it.
+    virtual qint64 ClockMs() const;
 
     int DisplayTimerId() const { return displayTimer; }
     int PeriodicTimerId() const { return periodicTimer; }
 
 private:
     void writeAndSend(Frame* frame, const QVector<uint32_t>& values) const;
+    void reportSendFailure(const Frame* frame);
+    void sendDuePeriodicFrames();
+    static qint64 periodOf(const Frame* frame);
     void handleReception(uint32_t objectIndex, uint32_t sourceAddress);
     void countIdleTick();
 
@@ -75,6 +85,8 @@ private:
     QMap<Frame*, TxFrameWidget*> txFrameWidgets;
     QMap<Frame*, RxFrameWidget*> rxFrameWidgets; // fixed after construction: read by both threads
     QVector<Frame*> periodicFrames;
+    QHash<Frame*, qint64> nextDueMs; // ClockMs() at which each periodic frame is next due
+    QElapsedTimer clock;
     int displayTimer = 0;
     int periodicTimer = 0;
     bool errorShown = false;

@@ -33,8 +33,10 @@ public:
         QTimerEvent e(DisplayTimerId());
         timerEvent(&e);
     }
-    void tickPeriodic()
+    // One tick of the periodic timer, `lateMs` after the one it should have been.
+    void tickPeriodic(qint64 lateMs = 0)
     {
+        now += 10 + lateMs;
         QTimerEvent e(PeriodicTimerId());
         timerEvent(&e);
     }
@@ -52,9 +54,11 @@ public:
     }
 
     int errorBoxes = 0;
+    qint64 now = 1000;
 
 protected:
     void ShowCommunicationError() override { ++errorBoxes; }
+    qint64 ClockMs() const override { return now; }
 };
 
 // Receives FrameReceivedEvent queued, on the test thread.
@@ -131,6 +135,7 @@ private slots:
     void receptionUpdatesRows();
     void receptionOnAnotherThread();
     void periodicBookkeeping();
+    void latePeriodicTicksKeepTheRate();
     void singleSendAndRefusal();
     void addressIsClampedAndApplied_data();
     void addressIsClampedAndApplied();
@@ -259,6 +264,39 @@ void TestMessageBoxController::periodicBookkeeping()
     QVERIFY(!controller->PeriodicTimerRunning());
 }
 
+void TestMessageBoxController::latePeriodicTicksKeepTheRate()
+{
+    TxFrameWidget* disAlarms = controller->txRow(ObjDisAlarms);
+    requestPeriodic(disAlarms, 100, true);
+
+    // A busy GUI thread: every tick comes 15 ms late. One second still carries ten frames.
+    int sent = 0;
+    for (int tick = 0; tick < 40; ++tick) {
+        controller->tickPeriodic(15);
+        const int now = takeSent().size();
+        QVERIFY(now <= 1);
+        sent += now;
+    }
+    QCOMPARE(sent, 10);
+
+    // A stall of a third of a second: one frame at once, the one still owed at the next
+    // tick, never two in one tick, and then the schedule again.
+    controller->tickPeriodic(340);
+    QCOMPARE(takeSent().size(), 1);
+    QVector<int> ticks;
+    for (int tick = 1; tick <= 20; ++tick) {
+        controller->tickPeriodic();
+        const int now = takeSent().size();
+        QVERIFY(now <= 1);
+        if (now)
+            ticks.append(tick);
+    }
+    QCOMPARE(ticks.size(), 3);
+    QCOMPARE(ticks.first(), 1);
+    QCOMPARE(ticks[2] - ticks[1], 10);
+    requestPeriodic(disAlarms, 100, false);
+}
+
 void TestMessageBoxController::singleSendAndRefusal()
 {
     QSignalSpy sentEvents(controller.get(), &MessageBoxController::FrameSentEvent);
@@ -275,13 +313,18 @@ void TestMessageBoxController::singleSendAndRefusal()
     QCOMPARE(sentEvents.at(0).at(1).value<QVector<uint32_t>>(), row->GetFieldValues());
     FakeAdapter::clearSent();
 
-    // While the stack is in error nothing goes out, and the box appears only once.
+    // While the stack is in error nothing goes out; the box appears only once, every
+    // refusal is said with its reason.
+    QSignalSpy refusals(controller.get(), &MessageBoxController::SendRefused);
     CanStack_RaiseErrors(AdapterError);
     emit row->sendRequest();
     emit row->sendRequest();
     QCOMPARE(FakeAdapter::sent().size(), size_t(0));
     QCOMPARE(sentEvents.count(), 1);
     QCOMPARE(controller->errorBoxes, 1);
+    QCOMPARE(refusals.count(), 2);
+    const QString said = refusals.last().at(0).toString();
+    QVERIFY2(said.contains("disAlarms") && said.contains("interface CAN"), qPrintable(said));
 
     QVERIFY(CanStack_Init());
     controller->ApplyAddress();

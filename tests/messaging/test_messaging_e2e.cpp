@@ -13,6 +13,7 @@
 #include "simprocess.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -54,22 +55,6 @@ void answerAddressDialog(const QString& text)
     });
 }
 
-// Counts the ticks of the periodic timer as they really come.
-class TickCountingController : public MessageBoxController
-{
-public:
-    using MessageBoxController::MessageBoxController;
-    int periodicTicks = 0;
-
-protected:
-    void timerEvent(QTimerEvent* e) override
-    {
-        if (PeriodicTimerRunning() && e->timerId() == PeriodicTimerId())
-            ++periodicTicks;
-        MessageBoxController::timerEvent(e);
-    }
-};
-
 // Seconds since the epoch of every frame with this identifier in the simulator's log.
 QVector<double> logTimes(const SimProcess& sim, uint32_t identifier)
 {
@@ -100,7 +85,7 @@ private:
 
     QTemporaryDir tmp;
     std::unique_ptr<SimProcess> sim;
-    std::unique_ptr<TickCountingController> controller;
+    std::unique_ptr<MessageBoxController> controller;
     std::unique_ptr<Relay> relay;
 };
 
@@ -131,7 +116,7 @@ void TestMessagingEndToEnd::startSimulator(const QStringList& extra)
 void TestMessagingEndToEnd::startController()
 {
     QVERIFY2(CanStack_Init(), "the adapter layer does not reach converter-sim");
-    controller.reset(new TickCountingController(nullptr));
+    controller.reset(new MessageBoxController(nullptr));
     relay.reset(new Relay);
     connect(controller.get(), &MessageBoxController::FrameReceivedEvent, relay.get(),
             &Relay::onFrame, Qt::QueuedConnection);
@@ -147,11 +132,19 @@ void TestMessagingEndToEnd::singleSendIsAnswered()
 
     QSignalSpy sentEvents(controller.get(), &MessageBoxController::FrameSentEvent);
     TxFrameWidget* row = view()->TxFrameWidgets().value(catalogueFrame(ObjInfoRequest));
-    row->FieldWidgets()[0]->SetValue(4); // "measures2"
+    // Untouched, the row shows what it sends: 0, which no label names.
+    auto* list = row->FieldWidgets()[0]->findChild<QComboBox*>();
+    QCOMPARE(list->currentText(), QStringLiteral("0"));
     emit row->sendRequest();
-    QCOMPARE(sentEvents.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(sim->framesOf(0x2900000).size(), 1, 5000);
+    QCOMPARE(sim->framesOf(0x2900000).first().data, QByteArray(1, '\0'));
+
+    row->FieldWidgets()[0]->SetValue(4); // "measures2"
+    QCOMPARE(list->currentText(), QStringLiteral("measures2"));
+    emit row->sendRequest();
+    QCOMPARE(sentEvents.count(), 2);
     QTRY_COMPARE_WITH_TIMEOUT(relay->count(ObjMeas2), before + 1, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(logTimes(*sim, 0x2900000).size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(logTimes(*sim, 0x2900000).size(), 2, 5000);
 }
 
 void TestMessagingEndToEnd::periodicSendAndReceptionStatistics()
@@ -162,20 +155,15 @@ void TestMessagingEndToEnd::periodicSendAndReceptionStatistics()
     auto* button = row->findChild<QPushButton*>(QStringLiteral("periodicSendbutton"));
     button->setChecked(true);
     row->periodicButtonClicked(); // the spin box's 100 ms
-    QTest::qWait(3000);
+    // However long a loaded machine takes to get there.
+    QTRY_VERIFY_WITH_TIMEOUT(logTimes(*sim, 0xB500000).size() >= 20, 60000);
     button->setChecked(false);
     row->periodicButtonClicked();
     QTest::qWait(400); // the simulator writes its log every 100 ms
 
-    // One frame per ten ticks of the 10 ms timer reaches the bus...
+    // Never faster than the period asked for. How closely it keeps time on a loaded machine
+    // is the benchmarks' business, not a pass/fail matter.
     const QVector<double> times = logTimes(*sim, 0xB500000);
-    QVERIFY2(times.size() >= 20, qPrintable(QString::number(times.size())));
-    QVERIFY2(qAbs(times.size() - controller->periodicTicks / 10) <= 1,
-             qPrintable(QStringLiteral("%1 frames, %2 ticks")
-                            .arg(times.size())
-                            .arg(controller->periodicTicks)));
-    // ...and never faster than the period asked for. How closely the ticks keep time on a
-    // loaded machine is the benchmarks' business, not a pass/fail matter.
     const double meanMs = 1000.0 * (times.last() - times.first()) / (times.size() - 1);
     QVERIFY2(meanMs >= 90.0, qPrintable(QString::number(meanMs)));
 
@@ -190,8 +178,9 @@ void TestMessagingEndToEnd::periodicSendAndReceptionStatistics()
     const double busMs =
         1000.0 * (meas1Times.last() - meas1Times.first()) / (meas1Times.size() - 1);
     const int shownMs = period->text().section(' ', 0, 0).toInt();
-    QVERIFY2(qAbs(shownMs - busMs) <= 0.3 * busMs,
-             qPrintable(QStringLiteral("%1 shown, %2 ms on the bus").arg(period->text()).arg(busMs)));
+    QVERIFY2(
+        qAbs(shownMs - busMs) <= 0.3 * busMs,
+        qPrintable(QStringLiteral("%1 shown, %2 ms on the bus").arg(period->text()).arg(busMs)));
     QVERIFY(period->text().endsWith(" ms"));
 }
 
