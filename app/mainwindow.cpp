@@ -16,8 +16,16 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QMessageBox>
 #include <QUrl>
+
+namespace {
+
+// How long a refused send stays in the status bar.
+constexpr int kStatusMessageMs = 15000;
+
+} // namespace
 
 MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
     : QMainWindow(parent), ui(new Ui::MainWindow), langInfo(langItem)
@@ -56,6 +64,8 @@ MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
     connect(ui->actionChanger_l_adresse_CAN, &QAction::triggered, messageBoxCtrl,
             &MessageBoxController::UpdateAddress);
     connect(ui->tabs, &QTabWidget::currentChanged, this, &MainWindow::tabUpdate);
+    connect(messageBoxCtrl, &MessageBoxController::SendRefused, this,
+            [this](const QString& text) { ui->statusBar->showMessage(text, kStatusMessageMs); });
 }
 
 MainWindow::~MainWindow()
@@ -186,7 +196,16 @@ void MainWindow::tabUpdate()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    PersistenceManager::instance()->saveAll();
+    // Whatever is still open goes with the window: a dialog left behind would keep the
+    // process, and with it the 20 ms commands, running behind a window that is gone. Their
+    // cancellation comes first, so that no unconfirmed choice is saved.
+    rejectOpenDialogs();
+    PersistenceManager* settings = PersistenceManager::instance();
+    if (!settings->saveAll()) {
+        showMessage(QMessageBox::Critical, tr("Erreur"),
+                    tr("Les réglages n'ont pas pu être enregistrés dans le fichier %1.")
+                        .arg(QDir::toNativeSeparators(settings->filePath())));
+    }
     event->accept();
 }
 

@@ -6,12 +6,20 @@
 #include "can/canstack.h"
 #include "can/framecatalogue.h"
 #include "control/controlwidgetcontroller.h"
+#include "messaging/messageboxcontroller.h"
+#include "messaging/messageboxwidget.h"
+#include "messaging/txframewidget.h"
+#include "settings/expertmodewindow.h"
 #include "settings/langinfo.h"
+#include "settings/persistencemanager.h"
 #include "simprocess.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -25,6 +33,16 @@ const uint32_t kControlId = 0x100000;
 const uint32_t kModeRequestId = 0x500000;
 const uint32_t kMaintenanceId = 0xB00000;
 
+// The first visible top-level widget of type T, or null.
+template <typename T> T* openWindowOf()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<T*>(w); found && found->isVisible())
+            return found;
+    }
+    return nullptr;
+}
+
 // Answers the window's boxes and password prompt without a modal loop.
 class TestWindow : public MainWindow
 {
@@ -33,6 +51,7 @@ public:
     QStringList messages;
     QString password;
     bool passwordAccepted = true;
+    bool realPasswordDialog = false;
 
 protected:
     void showMessage(int, const QString& title, const QString& text) override
@@ -41,6 +60,8 @@ protected:
     }
     bool askExpertPassword(QString* entered) override
     {
+        if (realPasswordDialog)
+            return MainWindow::askExpertPassword(entered);
         *entered = password;
         return passwordAccepted;
     }
@@ -64,6 +85,10 @@ private slots:
     void communicationIndicator();
     void expertModeNeedsPassword();
     void reconnectAfterReplug();
+    void reconnectKeepsConverterRunning();
+    void closingWithADialogOpenEndsTheProgram();
+    void refusedSendsAreSaid();
+    void failedSettingsSaveIsSaid();
 
 private:
     QString text(const char* objectName) const;
@@ -248,6 +273,118 @@ void TestAppEndToEnd::reconnectAfterReplug()
     // And the converter's frames come back up the receive chain.
     const int received = catalogueFrame(ObjMeas1)->counter();
     QTRY_VERIFY_WITH_TIMEOUT(catalogueFrame(ObjMeas1)->counter() > received + 3, 5000);
+}
+
+void TestAppEndToEnd::reconnectKeepsConverterRunning()
+{
+    QTRY_COMPARE_WITH_TIMEOUT(text("softModeLineEdit"), QString("STANDBY"), 5000);
+    button("startConverterButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(text("softModeLineEdit"), QString("RUNNING"), 5000);
+    auto startCommand = [](const BusLogLine& l) { return int(uint8_t(l.data.at(0))); };
+    QTRY_COMPARE_WITH_TIMEOUT(startCommand(sim->framesOf(kControlId, "pcan-usb1").last()), 1, 5000);
+    const int from = sim->framesOf(kControlId, "pcan-usb1").size() - 1;
+
+    window->reconnect();
+    QVERIFY2(window->messages.isEmpty(), qPrintable(window->messages.join('\n')));
+    // Well after the converter has spoken again.
+    Frame* state = catalogueFrame(ObjSetpointInfos);
+    const int heard = state->counter();
+    QTRY_VERIFY_WITH_TIMEOUT(state->counter() > heard + 2, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(sim->framesOf(kControlId, "pcan-usb1").size() > from + 25, 5000);
+
+    const QVector<BusLogLine> control = sim->framesOf(kControlId, "pcan-usb1");
+    for (int i = from; i < control.size(); ++i)
+        QCOMPARE(startCommand(control[i]), 1);
+    QCOMPARE(text("softModeLineEdit"), QString("RUNNING"));
+}
+
+void TestAppEndToEnd::closingWithADialogOpenEndsTheProgram()
+{
+    // As in the program: the event loop runs, the password dialog opens from the menu, and
+    // the window is closed behind it.
+    window->realPasswordDialog = true;
+    QDialog* dialog = nullptr;
+    bool modal = false;
+    QTimer::singleShot(0, window->findChild<QAction*>("actionMode_expert"), &QAction::trigger);
+    QTimer whenOpen;
+    connect(&whenOpen, &QTimer::timeout, [&] {
+        dialog = openWindowOf<ExpertModeWindow>();
+        if (!dialog)
+            return;
+        whenOpen.stop();
+        modal = dialog->windowModality() == Qt::ApplicationModal &&
+                QApplication::activeModalWidget() == dialog;
+        window->close();
+    });
+    whenOpen.start(20);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    giveUp.start(20000);
+    const int code = QApplication::exec();
+    giveUp.stop();
+    QCOMPARE(code, 0); // the event loop ended with the window
+    QVERIFY(dialog);
+    QVERIFY(modal);
+    QVERIFY(!openWindowOf<ExpertModeWindow>());
+
+    // And once the program is gone, so are its commands.
+    window.reset();
+    QTest::qWait(300);
+    const int sent = sim->framesOf(kControlId).size();
+    QTest::qWait(500);
+    QCOMPARE(sim->framesOf(kControlId).size(), sent);
+}
+
+void TestAppEndToEnd::refusedSendsAreSaid()
+{
+    window->password = "QUILL_ACCESS";
+    window->displayExpertMode();
+    QVERIFY(window->isExpertModeActive());
+    auto* view = static_cast<MessageBoxWidget*>(window->messagingController()->GetWidget());
+    TxFrameWidget* row = view->TxFrameWidgets().value(catalogueFrame(ObjDisAlarms));
+    auto* send = row->findChild<QPushButton*>("sendButton");
+
+    // The adapter goes; the 20 ms commands are the first to find out.
+    QVERIFY(sim->command("unplug"));
+    QTRY_VERIFY_WITH_TIMEOUT(CanStack_Errors() & AdapterError, 5000);
+
+    int boxes = 0;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = openWindowOf<QMessageBox>()) {
+            ++boxes;
+            box->accept();
+        }
+    });
+    answer.start(20);
+    for (int i = 0; i < 3; ++i) {
+        window->statusBar()->clearMessage();
+        send->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->statusBar()->currentMessage().isEmpty(), 5000);
+        QVERIFY2(window->statusBar()->currentMessage().contains("disAlarms"),
+                 qPrintable(window->statusBar()->currentMessage()));
+    }
+    QTest::qWait(200);
+    QCOMPARE(boxes, 1);
+    QVERIFY(sim->framesOf(0xB500000).isEmpty());
+}
+
+void TestAppEndToEnd::failedSettingsSaveIsSaid()
+{
+    // A plain file where the settings folder should be: nothing can be written.
+    const QString folder = PersistenceManager::instance()->directoryPath();
+    QDir(folder).removeRecursively();
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    window->close();
+    QFile::remove(folder);
+    QVERIFY(!window->isVisible());
+    QCOMPARE(window->messages.size(), 1);
+    QVERIFY2(window->messages[0].contains(PersistenceManager::instance()->filePath()),
+             qPrintable(window->messages[0]));
 }
 
 QTEST_MAIN(TestAppEndToEnd)
