@@ -36,9 +36,9 @@ MessageBoxController::MessageBoxController(QWidget* parent)
     txFrameWidgets = widget->TxFrameWidgets();
     rxFrameWidgets = widget->RxFrameWidgets();
 
+    clock.start();
     // Registered only once the row maps are complete: deliveries read them from the
     // receive thread.
-    clock.start();
     registerFrameReceiver(this);
     displayTimer = startTimer(100, Qt::CoarseTimer);
     CanStack_SetReceiveCallback(onFrameReceivedFromStack);
