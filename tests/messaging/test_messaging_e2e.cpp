@@ -114,6 +114,8 @@ void TestMessagingEndToEnd::initTestCase()
 
 void TestMessagingEndToEnd::cleanup()
 {
+    if (controller)
+        controller->StopReceiving();
     controller.reset();
     relay.reset();
     Can_Close();
@@ -135,6 +137,7 @@ void TestMessagingEndToEnd::startController()
     relay.reset(new Relay);
     connect(controller.get(), &MessageBoxController::FrameReceivedEvent, relay.get(),
             &Relay::onFrame, Qt::QueuedConnection);
+    controller->StartReceiving(); // the bus already delivers: only a finished object may receive
 }
 
 void TestMessagingEndToEnd::singleSendIsAnswered()
@@ -190,8 +193,9 @@ void TestMessagingEndToEnd::periodicSendAndReceptionStatistics()
     const double busMs =
         1000.0 * (meas1Times.last() - meas1Times.first()) / (meas1Times.size() - 1);
     const int shownMs = period->text().section(' ', 0, 0).toInt();
-    QVERIFY2(qAbs(shownMs - busMs) <= 0.3 * busMs,
-             qPrintable(QStringLiteral("%1 shown, %2 ms on the bus").arg(period->text()).arg(busMs)));
+    QVERIFY2(
+        qAbs(shownMs - busMs) <= 0.3 * busMs,
+        qPrintable(QStringLiteral("%1 shown, %2 ms on the bus").arg(period->text()).arg(busMs)));
     QVERIFY(period->text().endsWith(" ms"));
 }
 
