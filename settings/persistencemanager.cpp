@@ -63,7 +63,11 @@ void PersistenceManager::registerItem(AbstractPersistentItem* item)
         // QSettings reads only files: it gets a private copy of what was checked and read.
         QTemporaryDir scratch;
         const QString copy = scratch.filePath(fileName);
-        if (scratch.isValid() && writeScratch(copy, contents)) {
+        if (!scratch.isValid() || !writeScratch(copy, contents)) {
+            readProblem =
+                tr("Le fichier de réglages %1 n'est pas lu : %2.")
+                    .arg(filePath(), tr("pas de copie possible dans %1").arg(QDir::tempPath()));
+        } else {
             QSettings settings(copy, QSettings::IniFormat);
             const QString group = item->groupName();
             if (settings.childGroups().contains(group)) {
@@ -95,6 +99,10 @@ bool PersistenceManager::fail(const QString& why)
 bool PersistenceManager::saveAll()
 {
     saveError.clear();
+    // A file the program could not read is not overwritten with its defaults.
+    if (!readProblem.isEmpty()) {
+        return fail(tr("il n'a pas été lu au démarrage"));
+    }
     QString why;
     if (!SettingsFile::makeFolder(directoryPath(), &why)) {
         return fail(why);
