@@ -9,9 +9,6 @@ namespace {
 
 const char kScheme[] = "pbkdf2-sha256";
 constexpr int kHashBytes = 32;
-// A record beyond this would hold the window for seconds at every attempt (about 2 µs per
-// iteration on an ordinary PC); the default uses 20,000.
-constexpr int kMaxIterations = 1000000;
 
 bool constantTimeEqual(const QByteArray& a, const QByteArray& b)
 {

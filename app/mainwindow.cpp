@@ -33,6 +33,7 @@ MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
     ui->setupUi(this);
 
     messageBoxCtrl = new MessageBoxController(ui->tabMessageBox);
+    messageBoxCtrl->StartReceiving();
     ui->tabMessageBox->layout()->addWidget(messageBoxCtrl->GetWidget());
 
     PersistenceManager::instance()->registerItem(&expertMode);
@@ -41,6 +42,13 @@ MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
     applyMode(false);
 
     PersistenceManager::instance()->registerItem(&canInfos);
+    // Something other than a plain file at the settings path is neither read nor replaced.
+    const QString settingsProblem = PersistenceManager::instance()->loadProblem();
+    if (!settingsProblem.isEmpty()) {
+        showMessage(QMessageBox::Warning, tr("Brelvik HMI"),
+                    settingsProblem + QLatin1Char('\n') +
+                        tr("Le programme démarre avec les réglages par défaut."));
+    }
     currentTab = ui->tabs->currentWidget();
 
     CanStack_SetBitrateCode(uint32_t(canInfos.bitrate));
@@ -70,6 +78,9 @@ MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
 
 MainWindow::~MainWindow()
 {
+    // The receive thread still runs until the stack closes: no frame may reach the rows that
+    // go with the form.
+    messageBoxCtrl->StopReceiving();
     delete ui;
     delete messageBoxCtrl;
     delete controlCtrl;

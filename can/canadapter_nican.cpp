@@ -20,6 +20,11 @@ char g_niName[16] = "CAN0"; // the opening thread only
 std::atomic<NiObjectHandle> g_niHandle{0};
 std::atomic<NiStatus> g_niStatus{NI_SUCCESS};
 
+// A lost interface fails every send, 50 times a second and more: the first failure is
+// written out, the rest only raise AdapterError, and the first send that succeeds again says
+// so once. Changed by the senders (GUI thread and parameter worker): atomic.
+std::atomic<bool> g_niWriteFailing{false};
+
 // Only the notification thread reads into this record; a reopen joins the old thread first.
 NiFrameRecord g_niReadRecord;
 
@@ -125,12 +130,17 @@ void CAN_CVI_SendFrame(uint32_t handle, uint32_t channel)
     }
     g_niStatus = status;
     if (status < 0) {
-        char converted[kStatusTextSize];
-        ncStatusToString(status, kStatusTextSize, converted);
-        std::fprintf(stderr,
-                     "NI-CAN Status in function CAN_CVI_SendFrame() -> 'ncWrite' !!! : \n\t%s\n",
-                     converted);
+        if (!g_niWriteFailing.exchange(true)) {
+            char converted[kStatusTextSize];
+            ncStatusToString(status, kStatusTextSize, converted);
+            std::fprintf(
+                stderr, "NI-CAN Status in function CAN_CVI_SendFrame() -> 'ncWrite' !!! : \n\t%s\n",
+                converted);
+        }
         CanStack_RaiseErrors(AdapterError);
+    } else if (g_niWriteFailing.exchange(false)) {
+        std::fputs("NI-CAN Status in function CAN_CVI_SendFrame() -> 'ncWrite' : sending again\n",
+                   stderr);
     }
 }
 

@@ -37,9 +37,6 @@ MessageBoxController::MessageBoxController(QWidget* parent)
     rxFrameWidgets = widget->RxFrameWidgets();
 
     clock.start();
-    // Registered only once the row maps are complete: deliveries read them from the
-    // receive thread.
-    registerFrameReceiver(this);
     displayTimer = startTimer(100, Qt::CoarseTimer);
     CanStack_SetReceiveCallback(onFrameReceivedFromStack);
 
@@ -57,8 +54,18 @@ MessageBoxController::MessageBoxController(QWidget* parent)
 
 MessageBoxController::~MessageBoxController()
 {
-    unregisterFrameReceiver(this);
+    StopReceiving();
     delete widget.data();
+}
+
+void MessageBoxController::StartReceiving()
+{
+    registerFrameReceiver(this);
+}
+
+void MessageBoxController::StopReceiving()
+{
+    unregisterFrameReceiver(this);
 }
 
 QWidget* MessageBoxController::GetWidget()

@@ -25,9 +25,17 @@ class MessageBoxController : public Controller
     Q_OBJECT
 
 public:
-    // Registers itself as the receiver of the stack's frames; the widget goes under `parent`.
+    // The widget goes under `parent`. Frames are not delivered before StartReceiving().
     explicit MessageBoxController(QWidget* parent);
     ~MessageBoxController() override;
+
+    // Registers the controller as the receiver of the stack's frames: from then on event()
+    // runs on the receive thread. Called by the owner once the object, and any subclass of
+    // it, is completely built; a receive thread must never reach a half-built object.
+    void StartReceiving();
+    // Ends the deliveries; the owner calls it before destroying a subclass, the destructor
+    // calls it in any case.
+    void StopReceiving();
 
     QWidget* GetWidget() override;
     void GetFrames(QVector<Frame*>& txFrames, QVector<Frame*>& rxFrames) const;

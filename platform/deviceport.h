@@ -39,8 +39,15 @@ public:
     size_t queued() const;
     bool lost() const { return deviceLost.load(); }
 
-    virtual bool write(const RawCanFrame& frame) = 0;
-    //  Sends one extended frame; false when the device is gone.
+    enum class WriteResult
+    {
+        Sent,
+        Busy, // the device has not taken what it was sent for too long; this frame is dropped
+        Gone,
+    };
+    virtual WriteResult write(const RawCanFrame& frame) = 0;
+    //  Sends one extended frame. Never waits for the device: the callers are the GUI thread
+    //  and the parameter worker, and a device that stops reading must not stop them.
 
 protected:
     explicit DevicePort(int fd);

@@ -249,8 +249,14 @@ NiStatus ncWrite(NiObjectHandle object, uint32_t size, const void* record)
     frame.id = id & 0x1FFFFFFFu;
     frame.length = in.dataLength;
     std::memcpy(frame.data, in.data, in.dataLength);
-    if (!obj->port->write(frame))
+    switch (obj->port->write(frame)) {
+    case DevicePort::WriteResult::Sent:
+        break;
+    case DevicePort::WriteResult::Busy:
+        return NI_ERR_WRITE_STALLED;
+    case DevicePort::WriteResult::Gone:
         return NI_ERR_DEVICE_LOST;
+    }
     bool wanted;
     {
         std::lock_guard<std::mutex> lock(obj->lock);
@@ -320,6 +326,9 @@ NiStatus ncStatusToString(NiStatus status, uint32_t size, char* text)
         break;
     case NI_ERR_NULL_POINTER:
         what = "error: null pointer argument";
+        break;
+    case NI_ERR_WRITE_STALLED:
+        what = "error: the interface does not take frames";
         break;
     default:
         what = status < 0 ? "error: unknown status" : "warning: unknown status";

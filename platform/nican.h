@@ -48,6 +48,7 @@ enum : NiStatus
     NI_ERR_BAD_FRAME = -8,
     NI_ERR_DEVICE_LOST = -9,
     NI_ERR_NULL_POINTER = -10,
+    NI_ERR_WRITE_STALLED = -11, // the interface has taken nothing for a while; frame dropped
 };
 
 // The library's timed frame record, 22 bytes without padding.
@@ -84,7 +85,7 @@ NiStatus ncRead(NiObjectHandle object, uint32_t size, void* record);
 //  Takes the oldest received frame into an NiFrameRecord. NI_WARN_NO_NEW_DATA when none
 //  waits, NI_ERR_DEVICE_LOST when none waits and the device is gone.
 NiStatus ncWrite(NiObjectHandle object, uint32_t size, const void* record);
-//  Sends one extended data frame of at most 8 bytes.
+//  Sends one extended data frame of at most 8 bytes, without waiting for the interface.
 NiStatus ncCloseObject(NiObjectHandle object);
 //  Stops notifications (waits for a running callback to return) and closes the device.
 //  Never call it from the object's own callback.

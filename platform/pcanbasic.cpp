@@ -144,7 +144,15 @@ TPCANStatus CAN_Write(TPCANHandle channel, TPCANMsg* message)
     frame.id = message->ID & 0x1FFFFFFFu;
     frame.length = message->LEN;
     std::memcpy(frame.data, message->DATA, message->LEN);
-    return port->write(frame) ? PCAN_ERROR_OK : PCAN_ERROR_DEVICELOST;
+    switch (port->write(frame)) {
+    case DevicePort::WriteResult::Sent:
+        return PCAN_ERROR_OK;
+    case DevicePort::WriteResult::Busy:
+        return PCAN_ERROR_XMTFULL;
+    case DevicePort::WriteResult::Gone:
+        break;
+    }
+    return PCAN_ERROR_DEVICELOST;
 }
 
 TPCANStatus CAN_SetValue(TPCANHandle channel, TPCANParameter parameter, void* buffer,
@@ -172,6 +180,9 @@ TPCANStatus CAN_GetErrorText(TPCANStatus status, uint16_t, char* buffer)
     switch (status) {
     case PCAN_ERROR_OK:
         what = "No error";
+        break;
+    case PCAN_ERROR_XMTFULL:
+        what = "The device does not take frames";
         break;
     case PCAN_ERROR_QRCVEMPTY:
         what = "The receive queue is empty";

@@ -58,6 +58,7 @@ enum : TPCANParameter
 enum : TPCANStatus
 {
     PCAN_ERROR_OK = 0x0,
+    PCAN_ERROR_XMTFULL = 0x1,         // the device takes no frames; this one was dropped
     PCAN_ERROR_QRCVEMPTY = 0x20,      // no frame waits
     PCAN_ERROR_REGTEST = 0x100,       // driver not available; channel not initialised
     PCAN_ERROR_ILLHW = 0x1400,        // no such hardware; channel not initialised
@@ -76,7 +77,7 @@ TPCANStatus CAN_Uninitialize(TPCANHandle channel);
 TPCANStatus CAN_Read(TPCANHandle channel, TPCANMsg* message, TPCANTimestamp* timestamp);
 //  Takes the oldest received frame; PCAN_ERROR_QRCVEMPTY when none waits.
 TPCANStatus CAN_Write(TPCANHandle channel, TPCANMsg* message);
-//  Extended data frames of at most 8 bytes only.
+//  Extended data frames of at most 8 bytes only. Never waits for the device.
 TPCANStatus CAN_SetValue(TPCANHandle channel, TPCANParameter parameter, void* buffer,
                          uint32_t length);
 TPCANStatus CAN_GetErrorText(TPCANStatus status, uint16_t language, char* buffer);

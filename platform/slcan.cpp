@@ -48,9 +48,13 @@ bool parseFrame(const std::string& line, RawCanFrame* f)
     const size_t dataDigits = 2 * size_t(len);
     if (line.size() != dataStart + dataDigits && line.size() != dataStart + dataDigits + 4)
         return false;
+    // An identifier wider than the frame format allows is not a frame: masking it would
+    // deliver it as some other frame.
+    if (id > (extended ? 0x1FFFFFFFu : 0x7FFu))
+        return false;
     RawCanFrame out;
     out.extended = extended;
-    out.id = extended ? (id & 0x1FFFFFFFu) : (id & 0x7FFu);
+    out.id = id;
     out.length = uint8_t(len);
     for (uint32_t i = 0; i < len; ++i) {
         uint32_t byte = 0;
@@ -106,20 +110,30 @@ bool SlcanParser::next(Event* event)
 {
     const size_t end = buffer.find_first_of("\r\a", pos);
     if (end == std::string::npos) {
-        // A device that never ends its line must not make the buffer grow without bound.
-        if (buffer.size() - pos > kMaxLine) {
+        // A device that never ends its line must not make the buffer grow without bound. What
+        // is dropped belongs to a line already too long, so the rest of it, up to its
+        // terminator, is junk too, however the reads happen to split it.
+        if (overlong || buffer.size() - pos > kMaxLine + 1) { // + the LF of a CR LF device
             buffer.clear();
             pos = 0;
+            overlong = true;
         }
         return false;
     }
-    const std::string line = buffer.substr(pos, end - pos);
+    std::string line = buffer.substr(pos, end - pos);
     const char terminator = buffer[end];
     pos = end + 1;
+    const bool tooLong = overlong;
+    overlong = false;
+    // Devices that end their lines with CR LF leave the LF at the start of the next line.
+    if (!line.empty() && line[0] == '\n')
+        line.erase(0, 1);
 
     event->kind = Junk;
     if (terminator == '\a') {
         event->kind = Refusal;
+    } else if (tooLong) {
+        event->kind = Junk;
     } else if (line.empty() || line == "z" || line == "Z") {
         event->kind = Ack; // "z"/"Z": the transmit acknowledgement of some adapters
     } else if ((line[0] == 'T' || line[0] == 't') && parseFrame(line, &event->frame)) {

@@ -44,10 +44,14 @@ public:
     void feed(const char* bytes, size_t count);
     bool next(Event* event);
     //  Takes the next complete answer or frame out of the buffer; false when none is complete.
+    //  The events do not depend on how the bytes were split between feed() calls. A line
+    //  longer than any valid one is junk up to its terminator; an identifier wider than its
+    //  format is junk; a '\n' after a terminator is ignored.
 
 private:
     std::string buffer;
     size_t pos = 0;
+    bool overlong = false; // part of the current line was dropped for its length
 };
 
 } // namespace brelvik

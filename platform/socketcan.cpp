@@ -19,16 +19,19 @@ public:
     explicit SocketCanPort(int fd) : DevicePort(fd) {}
     ~SocketCanPort() override { stop(); }
 
-    bool write(const RawCanFrame& frame) override
+    WriteResult write(const RawCanFrame& frame) override
     {
         if (lost() || frame.length > 8)
-            return false;
+            return WriteResult::Gone;
         can_frame cf{};
         cf.can_id = (frame.id & CAN_EFF_MASK) | CAN_EFF_FLAG;
         cf.can_dlc = frame.length;
         std::memcpy(cf.data, frame.data, frame.length);
         std::lock_guard<std::mutex> lock(writeLock);
-        return ::write(fd, &cf, sizeof cf) == ssize_t(sizeof cf);
+        if (::write(fd, &cf, sizeof cf) == ssize_t(sizeof cf))
+            return WriteResult::Sent;
+        // The socket is non-blocking: a full transmit queue is a busy bus, not a lost one.
+        return errno == EAGAIN || errno == ENOBUFS ? WriteResult::Busy : WriteResult::Gone;
     }
 
 protected:

@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -17,6 +19,39 @@ namespace {
 // How long the device may take to answer one setup command.
 constexpr int kAnswerTimeoutMs = 3000;
 
+// How long a device may leave the bytes it was sent untaken before a send counts as failed:
+// far above the scheduling delays of a live bus process, far below the converter's 2 s
+// communication time-out.
+constexpr auto kStallLimit = std::chrono::milliseconds(500);
+
+// The most bytes kept back for a device that could not take them at once: about 35 frames.
+constexpr size_t kMaxPending = 1024;
+
+// Bytes sent on `fd` that the peer has not read yet; 0 when the kernel cannot tell.
+size_t unreadBytes(int fd)
+{
+    int n = 0;
+    return ::ioctl(fd, SIOCOUTQ, &n) == 0 && n > 0 ? size_t(n) : 0;
+}
+
+// Hands as much of `bytes` to the socket as it takes now and removes it from `bytes`.
+// False when the connection is broken.
+bool sendSome(int fd, std::string* bytes)
+{
+    while (!bytes->empty()) {
+        const ssize_t n = ::send(fd, bytes->data(), bytes->size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;
+        if (n <= 0)
+            return false;
+        bytes->erase(0, size_t(n));
+    }
+    return true;
+}
+
+// Only for the setup commands, before the port is handed out.
 bool sendAll(int fd, const std::string& bytes)
 {
     size_t done = 0;
@@ -45,7 +80,9 @@ public:
     {
         stop();
         std::lock_guard<std::mutex> lock(writeLock);
-        sendAll(fd, "C\r"); // courtesy only: the device may already be gone
+        // Courtesy only, and never waited for: the device may be gone or stalled.
+        pending += "C\r";
+        sendSome(fd, &pending);
     }
 
     // Sends a command and waits for its answer; frames that arrive meanwhile belong to no
@@ -84,12 +121,30 @@ public:
         }
     }
 
-    bool write(const RawCanFrame& frame) override
+    // A frame the socket cannot take whole waits in `pending` for the next send, so a line
+    // is never cut. The device counts as stalled, and sends fail, once it has taken none of
+    // what it was sent for kStallLimit; the kernel then holds at most that much, and the
+    // first send after the device reads again goes through.
+    WriteResult write(const RawCanFrame& frame) override
     {
         if (lost() || frame.length > 8)
-            return false;
+            return WriteResult::Gone;
         std::lock_guard<std::mutex> lock(writeLock);
-        return sendAll(fd, slcanFrame(frame));
+        const auto now = std::chrono::steady_clock::now();
+        const size_t unread = unreadBytes(fd);
+        if ((unread == 0 && pending.empty()) || unread < unreadAfterLastSend)
+            lastProgress = now;
+        unreadAfterLastSend = unread;
+        if (now - lastProgress > kStallLimit)
+            return WriteResult::Busy;
+        const std::string line = slcanFrame(frame);
+        if (pending.size() + line.size() > kMaxPending)
+            return WriteResult::Busy;
+        pending += line;
+        if (!sendSome(fd, &pending))
+            return WriteResult::Gone;
+        unreadAfterLastSend = unreadBytes(fd);
+        return WriteResult::Sent;
     }
 
 protected:
@@ -114,6 +169,11 @@ protected:
 
 private:
     SlcanParser parser; // setup thread before start(), then the reader thread only
+
+    // Under writeLock.
+    std::string pending;
+    size_t unreadAfterLastSend = 0;
+    std::chrono::steady_clock::time_point lastProgress = std::chrono::steady_clock::now();
 };
 
 } // namespace

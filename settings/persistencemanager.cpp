@@ -1,18 +1,26 @@
 #include "settings/persistencemanager.h"
 
 #include "settings/abstractpersistentitem.h"
+#include "settings/inimerge.h"
+#include "settings/settingsfile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QVariant>
 
 namespace {
 PersistenceManager* theManager = nullptr;
 const QString modeGroup = QStringLiteral("Mode");
 const QString modeEnableKey = QStringLiteral("modeEnable");
+
+bool writeScratch(const QString& path, const QByteArray& contents)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           f.write(contents) == contents.size() && f.flush();
+}
 } // namespace
 
 PersistenceManager* PersistenceManager::instance()
@@ -46,15 +54,29 @@ void PersistenceManager::registerItem(AbstractPersistentItem* item)
         return;
     }
     QMap<QString, QString> map;
-    {
-        QSettings settings(filePath(), QSettings::IniFormat);
-        const QString group = item->groupName();
-        if (settings.childGroups().contains(group)) {
-            settings.beginGroup(group);
-            for (const QString& key : settings.childKeys()) {
-                map.insert(key, settings.value(key).toString());
+    QByteArray contents;
+    QString why;
+    readProblem.clear();
+    if (SettingsFile::read(filePath(), &contents, &why) == SettingsFile::ReadResult::Refused) {
+        readProblem = tr("Le fichier de réglages %1 n'est pas lu : %2.").arg(filePath(), why);
+    } else if (!contents.isEmpty()) {
+        // QSettings reads only files: it gets a private copy of what was checked and read.
+        QTemporaryDir scratch;
+        const QString copy = scratch.filePath(fileName);
+        if (!scratch.isValid() || !writeScratch(copy, contents)) {
+            readProblem =
+                tr("Le fichier de réglages %1 n'est pas lu : %2.")
+                    .arg(filePath(), tr("pas de copie possible dans %1").arg(QDir::tempPath()));
+        } else {
+            QSettings settings(copy, QSettings::IniFormat);
+            const QString group = item->groupName();
+            if (settings.childGroups().contains(group)) {
+                settings.beginGroup(group);
+                for (const QString& key : settings.childKeys()) {
+                    map.insert(key, settings.value(key).toString());
+                }
+                settings.endGroup();
             }
-            settings.endGroup();
         }
     }
     item->fromMap(map);
@@ -68,28 +90,39 @@ void PersistenceManager::unregisterItem(AbstractPersistentItem* item)
     items.removeAll(item);
 }
 
-namespace {
-
-using SettingsState = QMap<QString, QVariant>;
-
-SettingsState readState(const QString& path)
+bool PersistenceManager::fail(const QString& why)
 {
-    SettingsState state;
-    QSettings settings(path, QSettings::IniFormat);
-    for (const QString& key : settings.allKeys()) {
-        state.insert(key, settings.value(key));
-    }
-    return state;
+    saveError = tr("Les réglages n'ont pas été enregistrés dans %1 : %2.").arg(filePath(), why);
+    return false;
 }
 
-} // namespace
-
-bool PersistenceManager::writeSettingsCopy(const QString& copyPath, const QString& checkPath) const
+bool PersistenceManager::saveAll()
 {
-    SettingsState expected = readState(copyPath);
+    saveError.clear();
+    // A file the program could not read is not overwritten with its defaults.
+    if (!readProblem.isEmpty()) {
+        return fail(tr("il n'a pas été lu au démarrage"));
+    }
+    QString why;
+    if (!SettingsFile::makeFolder(directoryPath(), &why)) {
+        return fail(why);
+    }
+    QByteArray current;
+    if (SettingsFile::read(filePath(), &current, &why) == SettingsFile::ReadResult::Refused) {
+        return fail(why);
+    }
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        return fail(scratch.errorString());
+    }
+
+    // The program's own entries, encoded by QSettings in a file of their own.
+    using Groups = QMap<QString, QMap<QString, QString>>;
+    Groups owned;
+    const QString ownedPath = scratch.filePath(QStringLiteral("owned.ini"));
     {
-        QSettings settings(copyPath, QSettings::IniFormat);
-        for (const AbstractPersistentItem* item : items) {
+        QSettings settings(ownedPath, QSettings::IniFormat);
+        for (const AbstractPersistentItem* item : qAsConst(items)) {
             const QString group = item->groupName();
             const QMap<QString, QString> map = item->toMap();
             // The start-up mode is edited by hand; the program rewrites it only where asked to.
@@ -99,80 +132,47 @@ bool PersistenceManager::writeSettingsCopy(const QString& copyPath, const QStrin
             settings.beginGroup(group);
             for (auto it = map.cbegin(); it != map.cend(); ++it) {
                 settings.setValue(it.key(), it.value());
-                expected.insert(group + QLatin1Char('/') + it.key(), it.value());
+                owned[group][it.key()] = it.value();
             }
             settings.endGroup();
         }
         settings.sync();
         if (settings.status() != QSettings::NoError) {
-            return false;
+            return fail(tr("écriture impossible dans %1").arg(scratch.path()));
         }
     }
-    if (expected.isEmpty()) {
+    if (owned.isEmpty()) {
         return true;
     }
-    // QSettings does not notice a short write (a full disk), so the result is read back under
-    // a name it has not cached and must hold every key with its value.
-    if (!QFile::rename(copyPath, checkPath)) {
-        return false;
+    QFile ownedFile(ownedPath);
+    if (!ownedFile.open(QIODevice::ReadOnly)) {
+        return fail(ownedFile.errorString());
     }
-    const SettingsState written = readState(checkPath);
-    if (written.size() != expected.size()) {
-        return false;
+    // Every line the program does not own stays byte for byte, whatever QSettings would make
+    // of it: a value it cannot read back as written must not stop the save.
+    const QByteArray merged = mergeIniLines(current, iniLines(ownedFile.readAll()));
+
+    // The result must give back every owned value.
+    const QString checkPath = scratch.filePath(QStringLiteral("check.ini"));
+    if (!writeScratch(checkPath, merged)) {
+        return fail(tr("écriture impossible dans %1").arg(scratch.path()));
     }
-    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-        const QVariant value = written.value(it.key());
-        if (!value.isValid() || value.toString() != it.value().toString() ||
-            value.toStringList() != it.value().toStringList()) {
-            return false;
+    {
+        QSettings check(checkPath, QSettings::IniFormat);
+        for (auto g = owned.cbegin(); g != owned.cend(); ++g) {
+            for (auto it = g->cbegin(); it != g->cend(); ++it) {
+                const QString key = g.key() + QLatin1Char('/') + it.key();
+                if (check.value(key).toString() != it.value()) {
+                    return fail(tr("l'entrée %1 n'y serait pas lisible").arg(key));
+                }
+            }
         }
     }
+    if (merged == current && QFileInfo::exists(filePath())) {
+        return true;
+    }
+    if (!SettingsFile::replace(filePath(), merged, &why)) {
+        return fail(why);
+    }
     return true;
-}
-
-bool PersistenceManager::saveAll()
-{
-    if (!QDir(QDir::homePath()).mkpath(directoryName)) {
-        return false;
-    }
-    const QString target = filePath();
-
-    // The new contents are composed on a copy, so groups and keys that no item writes are
-    // carried over exactly as QSettings would have kept them; the real file is then replaced
-    // in one rename and a crash or a full disk leaves the previous one whole.
-    QTemporaryDir scratch;
-    if (!scratch.isValid()) {
-        return false;
-    }
-    const QString copyPath = scratch.filePath(QStringLiteral("draft.ini"));
-    const QString checkPath = scratch.filePath(fileName);
-    if (QFile::exists(target) && !QFile::copy(target, copyPath)) {
-        return false;
-    }
-    if (!writeSettingsCopy(copyPath, checkPath)) {
-        return false;
-    }
-    QFile composed(checkPath);
-    if (!composed.exists()) {
-        return true; // nothing to write and no previous file
-    }
-    if (!composed.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    const QByteArray contents = composed.readAll();
-    if (composed.error() != QFileDevice::NoError) {
-        return false;
-    }
-
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    // Small writes only reach the buffer, and a buffer the disk cannot take fails in the
-    // flush, which commit() would not report.
-    if (out.write(contents) != contents.size() || !out.flush()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
 }

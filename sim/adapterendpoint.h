@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QString>
 
-class QLocalServer;
+class QSocketNotifier;
 class ClientConnection;
 class VirtualBus;
 
@@ -28,18 +28,28 @@ public:
     bool plug(QString* error);
     // Disconnects every client and removes the socket file, as pulling the adapter would.
     void unplug();
+    // Listening, and the socket file at the path is still ours.
     bool isPlugged() const;
     QString name() const { return adapterName; }
     int clientCount() const;
 
 private:
     void onNewConnection();
+    void refuseOne();
 
     QString adapterName;
     QString path;
     VirtualBus* bus;
     qint64 maxBuffered;
-    QLocalServer* server = nullptr;
+    // Our own listening socket rather than a QLocalServer: that one closes itself and
+    // deletes the socket file at the first failed accept, as when descriptors run out.
+    int listenFd = -1;
+    unsigned long listenInode = 0; // of the socket file we bound
+    QSocketNotifier* notifier = nullptr;
+    // Kept open so that, with every descriptor in use, one can be freed to accept and close
+    // the client that does not fit, instead of leaving it to wake the loop forever.
+    int spareFd = -1;
+    bool refusing = false; // the shortage has been logged; cleared by the next accept
     QList<QPointer<ClientConnection>> clients;
 };
 

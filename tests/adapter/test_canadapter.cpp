@@ -1,11 +1,17 @@
 // The adapter layer end to end over the stand-ins and in-test virtual adapters: probe order,
-// bitrates, the bytes of a send, the diagnostic texts and the safety of the runtime directory.
+// bitrates, the bytes of a send, the diagnostic texts, the safety of the runtime directory and
+// a device that stops reading.
 #include "can/canadapter.h"
 #include "can/canstack.h"
 #include "platform/runtimedir.h"
 #include "virtualdevices.h"
 
+#include "platform/nican.h"
+#include "platform/pcanbasic.h"
+
 #include <QtTest>
+
+#include <functional>
 
 #include <cstring>
 #include <memory>
@@ -64,6 +70,8 @@ private slots:
     void pcanSendFailureIsSeen();
     void unsafeDevice_data();
     void unsafeDevice();
+    void stalledDeviceNeverHoldsTheSender_data();
+    void stalledDeviceNeverHoldsTheSender();
 
 private:
     std::unique_ptr<VirtualDevices> devices;
@@ -254,11 +262,24 @@ void TestCanAdapter::niFailureTexts()
     StderrCapture err;
     devices.reset(); // unplugged: the notification reports the loss once
     QTRY_VERIFY(CanStack_Errors() & AdapterError);
-    CanStack_SendObject(ObjControl, 0);
+    // The control panel goes on sending every 20 ms: one line for the loss, not one a send.
+    for (int i = 0; i < 200; ++i)
+        CanStack_SendObject(ObjControl, 0);
     QCOMPARE(err.text(),
              std::string("NI-CAN Status in function RX_Event_NotificationCallBack !!!\n"
                          "NI-CAN Status in function CAN_CVI_SendFrame() -> 'ncWrite' !!! : \n"
                          "\tNI-CAN status -9: error: connection to the interface lost\n"));
+
+    // Plugged in again and reconnected: one line when sending works again.
+    devices.reset(new VirtualDevices);
+    QVERIFY(devices->add("nican-CAN0"));
+    StderrCapture back;
+    QVERIFY(CanStack_Init());
+    for (int i = 0; i < 3; ++i)
+        CanStack_SendObject(ObjControl, 0);
+    QCOMPARE(back.text(),
+             std::string("NI-CAN Status in function CAN_CVI_SendFrame() -> 'ncWrite' : "
+                         "sending again\n"));
 }
 
 void TestCanAdapter::pcanSendFailureIsSeen()
@@ -384,6 +405,88 @@ void TestCanAdapter::unsafeDevice()
     } else {
         QVERIFY(devices->connections().empty());
     }
+}
+
+void TestCanAdapter::stalledDeviceNeverHoldsTheSender_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::newRow("NI-CAN") << "nican-CAN0";
+    QTest::newRow("PCAN") << "pcan-usb1";
+}
+
+// A bus process suspended with Ctrl-Z, or a device that never reads: the GUI thread sends
+// every 20 ms and must never wait for it. Sends fail once the device has taken nothing for a
+// while, and go through again as soon as it reads.
+void TestCanAdapter::stalledDeviceNeverHoldsTheSender()
+{
+    QFETCH(QString, device);
+    const std::string name = device.toStdString();
+    QVERIFY(devices->add(name));
+    enum Outcome
+    {
+        Sent,
+        Stalled,
+        Failed
+    };
+    std::function<Outcome()> send;
+    std::function<void()> close;
+    if (device.startsWith("nican")) {
+        NiObjectHandle handle = 0;
+        QCOMPARE(ncOpenObject("CAN0", &handle), NI_SUCCESS);
+        send = [handle] {
+            NiFrameRecord record{};
+            niSetRecordId(&record, 0x3000000 | NI_EXTENDED_ID);
+            record.dataLength = 8;
+            const NiStatus status = ncWrite(handle, sizeof record, &record);
+            return status == NI_SUCCESS ? Sent : status == NI_ERR_WRITE_STALLED ? Stalled : Failed;
+        };
+        close = [handle] { ncCloseObject(handle); };
+    } else {
+        QCOMPARE(CAN_Initialize(PCAN_USBBUS1, PCAN_BAUD_500K, 0, 0, 0), TPCANStatus(PCAN_ERROR_OK));
+        send = [] {
+            TPCANMsg message{};
+            message.ID = 0x3000000;
+            message.MSGTYPE = PCAN_MESSAGE_EXTENDED;
+            message.LEN = 8;
+            const TPCANStatus status = CAN_Write(PCAN_USBBUS1, &message);
+            return status == PCAN_ERROR_OK ? Sent : status == PCAN_ERROR_XMTFULL ? Stalled : Failed;
+        };
+        close = [] { CAN_Uninitialize(PCAN_USBBUS1); };
+    }
+
+    devices->setReading(name, false);
+    QElapsedTimer total;
+    total.start();
+    qint64 longest = 0;
+    int sent = 0;
+    Outcome outcome;
+    for (;;) {
+        QElapsedTimer one;
+        one.start();
+        outcome = send();
+        longest = std::max(longest, one.elapsed());
+        if (outcome != Sent || total.elapsed() > 60000)
+            break;
+        ++sent;
+        QTest::qSleep(5);
+    }
+    QCOMPARE(outcome, Stalled);
+    QVERIFY(sent > 0);
+    // Nothing waits for the device: a send is a few microseconds, a waiting one would take
+    // seconds, as long as the device stays stalled.
+    QVERIFY2(longest < 1000, qPrintable(QString::number(longest)));
+
+    devices->setReading(name, true);
+    QTRY_COMPARE_WITH_TIMEOUT(send(), Sent, 10000);
+    close();
+    // Every frame that went out went out whole.
+    const QStringList lines =
+        QString::fromStdString(devices->received(name)).split('\r', Qt::SkipEmptyParts);
+    const QRegularExpression frame(QStringLiteral("^T030000008(00){8}$"));
+    QVERIFY(lines.size() > sent);
+    for (const QString& line : lines)
+        QVERIFY2(frame.match(line).hasMatch() || line == "S6" || line == "O" || line == "C",
+                 qPrintable(line));
 }
 
 QTEST_GUILESS_MAIN(TestCanAdapter)

@@ -100,6 +100,18 @@ void VirtualDevices::write(const std::string& name, const std::string& bytes)
     wake();
 }
 
+void VirtualDevices::setReading(const std::string& name, bool reading)
+{
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        for (Device& d : devices) {
+            if (d.name == name)
+                d.reading = reading;
+        }
+    }
+    wake();
+}
+
 void VirtualDevices::wake()
 {
     const uint64_t one = 1;
@@ -119,7 +131,8 @@ void VirtualDevices::run()
             fds.push_back({wakeFd, POLLIN, 0});
             for (const Device& d : devices) {
                 fds.push_back({d.listenFd, POLLIN, 0});
-                const short events = short(POLLIN | (d.output.empty() ? 0 : POLLOUT));
+                const short events =
+                    short((d.reading ? POLLIN : 0) | (d.output.empty() ? 0 : POLLOUT));
                 fds.push_back({d.clientFd, d.clientFd >= 0 ? events : short(0), 0});
             }
         }
@@ -150,7 +163,7 @@ void VirtualDevices::serve(Device& d)
     if (d.clientFd < 0)
         return;
     char buf[4096];
-    for (;;) {
+    while (d.reading) {
         const ssize_t n = ::recv(d.clientFd, buf, sizeof buf, 0);
         if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
             ::close(d.clientFd);

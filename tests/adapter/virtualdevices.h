@@ -32,6 +32,9 @@ public:
     void clearReceived();
     void write(const std::string& name, const std::string& bytes);
     //  Queued and written as the peer reads, so a large burst never blocks the test.
+    void setReading(const std::string& name, bool reading);
+    //  A device that stops reading leaves what it is sent in its socket, as a stalled or
+    //  suspended bus process would.
 
 private:
     struct Device
@@ -40,6 +43,7 @@ private:
         Mode mode = Answer;
         int listenFd = -1;
         int clientFd = -1;
+        bool reading = true;
         std::string command;
         std::string received;
         std::string output;

@@ -25,6 +25,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -83,6 +84,7 @@ private slots:
     void emergencyClearsStartRequest();
     void operatorLeavesMaintenance();
     void communicationIndicator();
+    void suspendedSimulator();
     void expertModeNeedsPassword();
     void reconnectAfterReplug();
     void reconnectKeepsConverterRunning();
@@ -223,6 +225,34 @@ void TestAppEndToEnd::communicationIndicator()
     QVERIFY2(silentFor.elapsed() > 4000, qPrintable(QString::number(silentFor.elapsed())));
     QVERIFY(sim->command("speak"));
     QTRY_COMPARE_WITH_TIMEOUT(led->text(), QString("ON"), 5000);
+}
+
+// converter-sim stopped with Ctrl-Z for 10 s: the window goes on answering all along (its
+// 20 ms sends must not wait for a bus that does not read), and everything resumes with it.
+void TestAppEndToEnd::suspendedSimulator()
+{
+    QPushButton* led = button("comLed");
+    QTRY_COMPARE_WITH_TIMEOUT(led->text(), QString("ON"), 5000);
+    QCOMPARE(::kill(pid_t(sim->processId()), SIGSTOP), 0);
+    QElapsedTimer stopped;
+    stopped.start();
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    qint64 longestPause = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout,
+            [&] { longestPause = std::max(longestPause, sinceTick.restart()); });
+    tick.start(50);
+    while (stopped.elapsed() < 10000)
+        QTest::qWait(50);
+    ::kill(pid_t(sim->processId()), SIGCONT);
+    tick.stop();
+    // A blocked send would hold the loop for seconds; a loaded machine, for far less.
+    QVERIFY2(longestPause < 2500, qPrintable(QString::number(longestPause)));
+
+    const int before = sim->framesOf(kControlId, "pcan-usb1").size();
+    QTRY_VERIFY_WITH_TIMEOUT(sim->framesOf(kControlId, "pcan-usb1").size() > before + 20, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(led->text(), QString("ON"), 10000);
 }
 
 void TestAppEndToEnd::expertModeNeedsPassword()

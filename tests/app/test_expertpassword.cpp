@@ -14,6 +14,8 @@ private slots:
     void malformedRecordsMatchNothing_data();
     void malformedRecordsMatchNothing();
     void newRecordsAreSalted();
+    void iterationCeiling_data();
+    void iterationCeiling();
     void settingsGroup_data();
     void settingsGroup();
 };
@@ -69,6 +71,26 @@ void TestExpertPassword::newRecordsAreSalted()
     QVERIFY(ExpertPassword::matches("s3cret", a));
     QVERIFY(ExpertPassword::matches("s3cret", b));
     QVERIFY(!ExpertPassword::matches("s3cret!", a));
+}
+
+// The check runs on the GUI thread between the converter's command frames: a record that
+// would hold it for a second is refused, whatever password it was made for.
+void TestExpertPassword::iterationCeiling_data()
+{
+    QTest::addColumn<int>("iterations");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("default count") << 20000 << true;
+    QTest::newRow("at the ceiling") << ExpertPassword::kMaxIterations << true;
+    QTest::newRow("just above") << ExpertPassword::kMaxIterations + 1 << false;
+    QTest::newRow("a million") << 1000000 << false;
+}
+
+void TestExpertPassword::iterationCeiling()
+{
+    QFETCH(int, iterations);
+    QFETCH(bool, accepted);
+    const QString record = ExpertPassword::makeRecord("atelier", iterations);
+    QCOMPARE(ExpertPassword::matches("atelier", record), accepted);
 }
 
 void TestExpertPassword::settingsGroup_data()

@@ -140,9 +140,31 @@ private slots:
     void addressIsClampedAndApplied_data();
     void addressIsClampedAndApplied();
     void cancelledAddressChangesNothing();
+    void noDeliveryBeforeConstructionEnds();
 
 private:
     std::unique_ptr<TestableController> controller;
+};
+
+// A subclass in the middle of its constructor, while the bus already delivers: its own
+// members are not built yet, so its event() must not run.
+class HalfBuiltController : public MessageBoxController
+{
+public:
+    HalfBuiltController() : MessageBoxController(nullptr)
+    {
+        receive(0x3300000, {1, 0, 2, 0, 3, 0, 4, 0}); // as the receive thread would, now
+        built = true;
+    }
+    bool event(QEvent* e) override
+    {
+        if (e->type() == RxFrameEvent::registeredType())
+            (built ? deliveredAfter : deliveredBefore)++;
+        return MessageBoxController::event(e);
+    }
+    bool built = false;
+    int deliveredBefore = 0;
+    int deliveredAfter = 0;
 };
 
 void TestMessageBoxController::init()
@@ -154,6 +176,7 @@ void TestMessageBoxController::init()
         frame->resetPeriodMeasurement();
     }
     controller.reset(new TestableController(nullptr));
+    controller->StartReceiving();
 }
 
 void TestMessageBoxController::silenceRaisesTimeout()
@@ -376,6 +399,21 @@ void TestMessageBoxController::cancelledAddressChangesNothing()
     controller->UpdateAddress();
     QCOMPARE(controller->NodeAddress(), 0u);
     QCOMPARE(catalogueFrame(ObjMeas1)->identifier, 0x3300000u);
+}
+
+void TestMessageBoxController::noDeliveryBeforeConstructionEnds()
+{
+    controller.reset(); // only the controller under test receives
+    HalfBuiltController probe;
+    QCOMPARE(probe.deliveredBefore, 0);
+    receive(0x3300000, {1, 0, 2, 0, 3, 0, 4, 0});
+    QCOMPARE(probe.deliveredAfter, 0);
+    probe.StartReceiving();
+    receive(0x3300000, {1, 0, 2, 0, 3, 0, 4, 0});
+    QCOMPARE(probe.deliveredAfter, 1);
+    probe.StopReceiving();
+    receive(0x3300000, {1, 0, 2, 0, 3, 0, 4, 0});
+    QCOMPARE(probe.deliveredAfter, 1);
 }
 
 QTEST_MAIN(TestMessageBoxController)

@@ -99,6 +99,8 @@ void TestMessagingEndToEnd::initTestCase()
 
 void TestMessagingEndToEnd::cleanup()
 {
+    if (controller)
+        controller->StopReceiving();
     controller.reset();
     relay.reset();
     Can_Close();
@@ -120,6 +122,7 @@ void TestMessagingEndToEnd::startController()
     relay.reset(new Relay);
     connect(controller.get(), &MessageBoxController::FrameReceivedEvent, relay.get(),
             &Relay::onFrame, Qt::QueuedConnection);
+    controller->StartReceiving(); // the bus already delivers: only a finished object may receive
 }
 
 void TestMessagingEndToEnd::singleSendIsAnswered()

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using Entries = QMap<QString, QString>;
@@ -292,6 +293,146 @@ private slots:
         QCOMPARE(readAll(settingsFile()), old);
         QCOMPARE(QDir(settingsDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{"persistentItems.ini"});
+    }
+
+    // Values QSettings cannot give back as written, comments, quoting and line ends belong
+    // to whoever wrote them: a save keeps them byte for byte and still writes its own.
+    void foreignEntriesKept_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+
+        QTest::newRow("invalid value in another group")
+            << QByteArray("[Other]\nv=@Invalid()\n")
+            << QByteArray("[Other]\nv=@Invalid()\n\n[CanInfos]\nCanAddr=0\nCanBR=1\n\n"
+                          "[Lang]\nlang=1\n");
+        QTest::newRow("typed values in an owned group")
+            << QByteArray("[CanInfos]\nCanAddr=4\nold=@Invalid()\n"
+                          "p=@Variant(\\0\\0\\0\\x13\\0\\0\\0\\x1\\0\\0\\0\\x2)\nCanBR=3\n")
+            << QByteArray("[CanInfos]\nCanAddr=4\nold=@Invalid()\n"
+                          "p=@Variant(\\0\\0\\0\\x13\\0\\0\\0\\x1\\0\\0\\0\\x2)\nCanBR=1\n\n"
+                          "[Lang]\nlang=1\n");
+        QTest::newRow("type this program does not know")
+            << QByteArray("[Lang]\nlang=0\n[X]\nv=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\aMyType\\0)\n")
+            << QByteArray("[Lang]\nlang=1\n[X]\nv=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\aMyType\\0)\n"
+                          "\n[CanInfos]\nCanAddr=0\nCanBR=1\n");
+        QTest::newRow("comments, quotes, CR LF, no final line end")
+            << QByteArray("; by the service team\r\n[CanInfos]\r\nCanBR = 2 ; slow bus\r\n"
+                          "[Other]\r\nx = \"a, b\"\r\n[Lang]\r\nlang=0")
+            << QByteArray("; by the service team\r\n[CanInfos]\r\nCanBR=1\r\nCanAddr=0\r\n"
+                          "[Other]\r\nx = \"a, b\"\r\n[Lang]\r\nlang=1");
+        QTest::newRow("key written twice")
+            << QByteArray("[Lang]\nlang=0\nlang=5\n")
+            << QByteArray("[Lang]\nlang=1\nlang=1\n\n[CanInfos]\nCanAddr=0\nCanBR=1\n");
+    }
+
+    void foreignEntriesKept()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        writeFile(settingsFile(), before);
+        {
+            LangInfo lang;
+            CanInfos can;
+            PersistenceManager::instance()->registerItem(&lang);
+            PersistenceManager::instance()->registerItem(&can);
+            can.bitrate = 1;
+            lang.lang = 1;
+            QVERIFY2(PersistenceManager::instance()->saveAll(),
+                     qPrintable(PersistenceManager::instance()->lastError()));
+            QCOMPARE(readAll(settingsFile()), after);
+            // A second save changes nothing.
+            QVERIFY(PersistenceManager::instance()->saveAll());
+            QCOMPARE(readAll(settingsFile()), after);
+        }
+        CanInfos again;
+        PersistenceManager::instance()->registerItem(&again);
+        QCOMPARE(again.bitrate, 1);
+    }
+
+    // The file holds the password record: only its user may read it or list its folder.
+    void createdPrivate()
+    {
+        const mode_t previous = umask(022);
+        CanInfos can;
+        PersistenceManager::instance()->registerItem(&can);
+        const bool saved = PersistenceManager::instance()->saveAll();
+        umask(previous);
+        QVERIFY(saved);
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(settingsDir()).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0700));
+        QCOMPARE(::stat(QFile::encodeName(settingsFile()).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
+    }
+
+    // What is at the settings path is read and replaced only when it is a regular file, or
+    // a link to one of the same user; anything else is left alone, the program starts with
+    // its defaults and says why, and a save fails with a reason.
+    void unusualPath_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("FIFO") << "fifo" << false;
+        QTest::newRow("directory") << "directory" << false;
+        QTest::newRow("link to a FIFO") << "link to fifo" << false;
+        QTest::newRow("dangling link") << "dangling link" << false;
+        QTest::newRow("link to a file of another user") << "link to other" << false;
+        QTest::newRow("link to a file of this user") << "link to own" << true;
+    }
+
+    void unusualPath()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, used);
+        QVERIFY(QDir().mkpath(settingsDir()));
+        const QByteArray path = QFile::encodeName(settingsFile());
+        const QString target = home->path() + "/elsewhere.ini";
+        const QByteArray targetPath = QFile::encodeName(target);
+        const QByteArray old("[CanInfos]\nCanBR=2\n");
+        if (kind == "fifo") {
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        } else if (kind == "directory") {
+            QVERIFY(QDir().mkpath(settingsFile()));
+        } else {
+            if (kind == "link to fifo") {
+                QCOMPARE(::mkfifo(targetPath.constData(), 0600), 0);
+            } else if (kind != "dangling link") {
+                writeFile(target, old);
+            }
+            if (kind == "link to other") {
+                if (geteuid() != 0) {
+                    QSKIP("only root can give a file to another user");
+                }
+                QCOMPARE(::chown(targetPath.constData(), 65534, 65534), 0);
+            }
+            QCOMPARE(::symlink(targetPath.constData(), path.constData()), 0);
+        }
+        struct stat before;
+        QCOMPARE(::lstat(path.constData(), &before), 0);
+
+        {
+            CanInfos can;
+            PersistenceManager::instance()->registerItem(&can);
+            QCOMPARE(can.bitrate, used ? 2 : 3);
+            QCOMPARE(PersistenceManager::instance()->loadProblem().isEmpty(), used);
+            can.bitrate = 1;
+            QCOMPARE(PersistenceManager::instance()->saveAll(), used);
+            QCOMPARE(PersistenceManager::instance()->lastError().isEmpty(), used);
+        }
+
+        struct stat after;
+        QCOMPARE(::lstat(path.constData(), &after), 0);
+        QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+        QCOMPARE(after.st_ino, before.st_ino);
+        if (kind == "dangling link") {
+            QVERIFY(!QFileInfo::exists(target));
+        } else if (kind == "link to fifo") {
+            QCOMPARE(::lstat(targetPath.constData(), &after), 0);
+            QVERIFY(S_ISFIFO(after.st_mode));
+        } else if (kind.startsWith("link to")) {
+            QCOMPARE(readAll(target), used ? QByteArray("[CanInfos]\nCanBR=1\nCanAddr=0\n") : old);
+        }
     }
 };
 

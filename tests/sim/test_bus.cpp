@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -84,6 +87,7 @@ private slots:
     void stalledClientIsDropped();
     void clientThatOnlyAsksIsDropped();
     void socketFiles();
+    void outOfDescriptors();
 
 private:
     SimOptions options(const QStringList& adapters = {"pcan-usb1", "nican-CAN0"})
@@ -317,6 +321,91 @@ void TestBus::socketFiles()
     QVERIFY(!sim.start(&error));
     QVERIFY(QFile::exists(path));
     QFile::remove(path);
+}
+
+// With every descriptor of the process in use a client cannot be taken: the adapter refuses
+// it, says so once, keeps its socket file and goes on listening, and its status stays true.
+void TestBus::outOfDescriptors()
+{
+    const std::string path = brelvik::adapterSocketPath("nican-CAN6");
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+    const auto connectClient = [&addr] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    };
+    const auto refused = [](int fd) {
+        char c;
+        return ::recv(fd, &c, 1, 0) <= 0; // closed by the bus, not left waiting
+    };
+
+    QString error;
+    Simulator sim(options({"nican-CAN6"}));
+    QVERIFY2(sim.start(&error), qPrintable(error));
+    bool quit = false;
+
+    // Standard error into a file, opened before the descriptors run out.
+    const QString errPath = tmp.filePath("stderr.txt");
+    std::fflush(stderr);
+    const int savedErr = ::dup(2);
+    const int errFd = ::open(QFile::encodeName(errPath).constData(),
+                             O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    QVERIFY(savedErr >= 0 && errFd >= 0);
+    ::dup2(errFd, 2);
+    ::close(errFd);
+
+    rlimit limit{};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    rlimit small = limit;
+    small.rlim_cur = std::min<rlim_t>(limit.rlim_cur, 512);
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &small), 0);
+    std::vector<int> hogs;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+        hogs.push_back(fd);
+    bool allRefused = true;
+    for (int i = 0; i < 3; ++i) {
+        // One descriptor for the client; none left for the bus to take it.
+        ::close(hogs.back());
+        hogs.pop_back();
+        const int client = connectClient();
+        if (client < 0) {
+            allRefused = false;
+            break;
+        }
+        QTest::qWait(100);
+        allRefused = allRefused && refused(client);
+        ::close(client);
+        hogs.push_back(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    }
+    for (int fd : hogs)
+        ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    std::fflush(stderr);
+    ::dup2(savedErr, 2);
+    ::close(savedErr);
+
+    QVERIFY(allRefused);
+    QFile errFile(errPath);
+    QVERIFY(errFile.open(QIODevice::ReadOnly));
+    const QByteArray err = errFile.readAll();
+    QCOMPARE(err.count('\n'), 1);
+    QVERIFY2(err.contains("nican-CAN6 refuses clients"), err.constData());
+
+    // Still there, still listening, and saying so.
+    QVERIFY(QFile::exists(QString::fromStdString(path)));
+    QVERIFY(sim.command("status", &quit)
+                .contains(R"({"clients":0,"name":"nican-CAN6","plugged":true})"));
+    Client a("nican-CAN6");
+    QTRY_VERIFY(a.connected());
+    a.send("S6\rO\r");
+    QTRY_COMPARE(a.acks, 2);
+    QVERIFY(sim.command("status", &quit)
+                .contains(R"({"clients":1,"name":"nican-CAN6","plugged":true})"));
 }
 
 QTEST_GUILESS_MAIN(TestBus)

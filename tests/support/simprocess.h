@@ -36,6 +36,7 @@ public:
     void quit();
 
     QString logPath() const { return log; }
+    qint64 processId() const { return process.processId(); }
     QVector<BusLogLine> readLog() const;
     // Frames of one identifier that came from `node` ("" for any).
     QVector<BusLogLine> framesOf(uint32_t identifier, const QString& node = QString()) const;
