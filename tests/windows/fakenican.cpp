@@ -4,10 +4,10 @@
 // received frame waits or after a write, and reports an error with state 0. The test
 // drives it through the FakeNi_* functions, exported by name, and reads back a log of
 // every call.
+#include "fakelog.h"
 #include "platform/nican.h"
 
 #include <condition_variable>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -41,29 +41,6 @@ Device& device()
 {
     static Device* d = new Device;
     return *d;
-}
-
-// The caller holds the lock.
-void note(Device& d, const char* format, ...)
-{
-    char line[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    d.log += line;
-    d.log += '\n';
-}
-
-std::string hex(const uint8_t* bytes, size_t count)
-{
-    std::string out;
-    char two[3];
-    for (size_t i = 0; i < count; ++i) {
-        std::snprintf(two, sizeof two, "%02X", bytes[i]);
-        out += two;
-    }
-    return out;
 }
 
 bool somethingToNotify(const Device& d)
@@ -122,7 +99,7 @@ NiStatus fakeConfig(const char* name, uint32_t count, const uint32_t* ids, const
         std::snprintf(pair, sizeof pair, " %08X=%u", unsigned(ids[i]), unsigned(values[i]));
         pairs += pair;
     }
-    note(d, "config %s %u%s", name ? name : "(null)", unsigned(count), pairs.c_str());
+    d.log += formatText("config %s %u%s\n", name ? name : "(null)", unsigned(count), pairs.c_str());
     return name ? NI_SUCCESS : NI_ERR_NULL_POINTER;
 }
 
@@ -137,7 +114,7 @@ NiStatus fakeOpenObject(const char* name, NiObjectHandle* object)
         status = NI_ERR_NO_DEVICE;
     else if (d.open != 0)
         status = NI_ERR_ALREADY_OPEN;
-    note(d, "open %s -> %d", name ? name : "(null)", int(status));
+    d.log += formatText("open %s -> %d\n", name ? name : "(null)", int(status));
     if (status != NI_SUCCESS)
         return status;
     d.open = kHandle;
@@ -153,8 +130,8 @@ NiStatus fakeCreateNotification(NiObjectHandle object, NiState desired, int32_t 
     Device& d = device();
     std::lock_guard<std::mutex> guard(d.lock);
     const NiStatus status = object != 0 && object == d.open ? NI_SUCCESS : NI_ERR_BAD_HANDLE;
-    note(d, "notify %u %u %d -> %d", unsigned(object), unsigned(desired), int(timeout),
-         int(status));
+    d.log += formatText("notify %u %u %d -> %d\n", unsigned(object), unsigned(desired),
+                        int(timeout), int(status));
     if (status == NI_SUCCESS) {
         d.callback = callback;
         d.refData = refData;
@@ -189,8 +166,9 @@ NiStatus fakeWrite(NiObjectHandle object, uint32_t size, const void* record)
         return NI_ERR_BAD_SIZE;
     NiFrameRecord r;
     std::memcpy(&r, record, sizeof r);
-    note(d, "write %08X %u %u %s", unsigned(niRecordId(r)), unsigned(r.frameType),
-         unsigned(r.dataLength), hex(r.data, r.dataLength > 8 ? 8 : r.dataLength).c_str());
+    d.log += formatText("write %08X %u %u %s\n", unsigned(niRecordId(r)), unsigned(r.frameType),
+                        unsigned(r.dataLength),
+                        hexBytes(r.data, r.dataLength > 8 ? 8 : r.dataLength).c_str());
     d.writeDone = true;
     d.wake.notify_all();
     return NI_SUCCESS;
@@ -202,7 +180,7 @@ NiStatus fakeCloseObject(NiObjectHandle object)
     std::thread notifier;
     {
         std::lock_guard<std::mutex> guard(d.lock);
-        note(d, "close %u", unsigned(object));
+        d.log += formatText("close %u\n", unsigned(object));
         if (object == 0 || object != d.open)
             return NI_ERR_BAD_HANDLE;
         d.stopping = true;
@@ -268,11 +246,7 @@ int FakeNi_TakeLog(char* buffer, int size)
 {
     Device& d = device();
     std::lock_guard<std::mutex> guard(d.lock);
-    const int n = int(d.log.size()) < size - 1 ? int(d.log.size()) : size - 1;
-    std::memcpy(buffer, d.log.data(), size_t(n));
-    buffer[n] = '\0';
-    d.log.clear();
-    return n;
+    return takeLogText(&d.log, buffer, size);
 }
 
 } // extern "C"

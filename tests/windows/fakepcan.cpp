@@ -3,11 +3,11 @@
 // over one simulated USB channel that signals the registered receive event when frames
 // arrive. The test drives it through the FakePcan_* functions, exported by name, and reads
 // back a log of every call.
+#include "fakelog.h"
 #include "platform/pcanbasic.h"
 
 #include <windows.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -30,18 +30,6 @@ Channel& channel()
 {
     static Channel* c = new Channel;
     return *c;
-}
-
-// The caller holds the lock.
-void note(Channel& c, const char* format, ...)
-{
-    char line[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    c.log += line;
-    c.log += '\n';
 }
 
 // What kind of event the program registered: an auto-reset event wakes one wait and then
@@ -72,8 +60,8 @@ TPCANStatus fakeInitialize(TPCANHandle handle, TPCANBaudrate btr0btr1, uint8_t h
         status = PCAN_ERROR_ILLHW;
     else if (c.initialised)
         status = PCAN_ERROR_INITIALIZE;
-    note(c, "init %X %X %u %u %u -> %X", unsigned(handle), unsigned(btr0btr1), unsigned(hwType),
-         unsigned(ioPort), unsigned(interrupt), unsigned(status));
+    c.log += formatText("init %X %X %u %u %u -> %X\n", unsigned(handle), unsigned(btr0btr1),
+                        unsigned(hwType), unsigned(ioPort), unsigned(interrupt), unsigned(status));
     if (status != PCAN_ERROR_REGTEST && status != PCAN_ERROR_ILLHW &&
         status != PCAN_ERROR_INITIALIZE)
         c.initialised = true;
@@ -84,7 +72,7 @@ TPCANStatus fakeUninitialize(TPCANHandle handle)
 {
     Channel& c = channel();
     std::lock_guard<std::mutex> guard(c.lock);
-    note(c, "uninit %X", unsigned(handle));
+    c.log += formatText("uninit %X\n", unsigned(handle));
     if (handle != PCAN_USBBUS1 || !c.initialised)
         return PCAN_ERROR_INITIALIZE;
     c.initialised = false;
@@ -122,14 +110,9 @@ TPCANStatus fakeWrite(TPCANHandle handle, TPCANMsg* message)
         return PCAN_ERROR_INITIALIZE;
     if (!message || message->LEN > 8)
         return PCAN_ERROR_ILLDATA;
-    std::string data;
-    char two[3];
-    for (unsigned i = 0; i < message->LEN; ++i) {
-        std::snprintf(two, sizeof two, "%02X", message->DATA[i]);
-        data += two;
-    }
-    note(c, "write %X %08X %u %u %s", unsigned(handle), unsigned(message->ID),
-         unsigned(message->MSGTYPE), unsigned(message->LEN), data.c_str());
+    c.log += formatText("write %X %08X %u %u %s\n", unsigned(handle), unsigned(message->ID),
+                        unsigned(message->MSGTYPE), unsigned(message->LEN),
+                        hexBytes(message->DATA, message->LEN).c_str());
     return PCAN_ERROR_OK;
 }
 
@@ -141,18 +124,18 @@ TPCANStatus fakeSetValue(TPCANHandle handle, TPCANParameter parameter, void* buf
     if (handle != PCAN_USBBUS1 || !c.initialised)
         return PCAN_ERROR_INITIALIZE;
     if (parameter != PCAN_RECEIVE_EVENT) {
-        note(c, "setvalue %X %u %u -> unsupported", unsigned(handle), unsigned(parameter),
-             unsigned(length));
+        c.log += formatText("setvalue %X %u %u -> unsupported\n", unsigned(handle),
+                            unsigned(parameter), unsigned(length));
         return PCAN_ERROR_ILLPARAMTYPE;
     }
     if (!buffer || length != sizeof(HANDLE)) {
-        note(c, "setvalue %X %u %u -> bad length", unsigned(handle), unsigned(parameter),
-             unsigned(length));
+        c.log += formatText("setvalue %X %u %u -> bad length\n", unsigned(handle),
+                            unsigned(parameter), unsigned(length));
         return PCAN_ERROR_ILLPARAMVAL;
     }
     std::memcpy(&c.event, buffer, sizeof(HANDLE));
-    note(c, "setvalue %X %u %u %s", unsigned(handle), unsigned(parameter), unsigned(length),
-         c.event ? eventKind(c.event) : "null");
+    c.log += formatText("setvalue %X %u %u %s\n", unsigned(handle), unsigned(parameter),
+                        unsigned(length), c.event ? eventKind(c.event) : "null");
     if (!c.received.empty() && c.event)
         SetEvent(c.event);
     return PCAN_ERROR_OK;
@@ -195,11 +178,7 @@ int FakePcan_TakeLog(char* buffer, int size)
 {
     Channel& c = channel();
     std::lock_guard<std::mutex> guard(c.lock);
-    const int n = int(c.log.size()) < size - 1 ? int(c.log.size()) : size - 1;
-    std::memcpy(buffer, c.log.data(), size_t(n));
-    buffer[n] = '\0';
-    c.log.clear();
-    return n;
+    return takeLogText(&c.log, buffer, size);
 }
 
 } // extern "C"

@@ -5,12 +5,12 @@
 // argument; run-under-wine.sh runs each in a directory that holds the DLLs it needs.
 #include "can/canadapter.h"
 #include "can/canstack.h"
+#include "fakelog.h"
 #include "platform/pcanbasic.h"
 
 #include <windows.h>
 
 #include <atomic>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -126,24 +126,6 @@ void pcanReceive(uint32_t id, uint8_t length, const uint8_t* data)
         "PCANBasic.dll", "FakePcan_Receive")(id, PCAN_MESSAGE_EXTENDED, length, data);
 }
 
-std::string format(const char* fmt, ...)
-{
-    char line[512];
-    va_list args;
-    va_start(args, fmt);
-    std::vsnprintf(line, sizeof line, fmt, args);
-    va_end(args);
-    return line;
-}
-
-std::string hex(const uint8_t* bytes, uint32_t count)
-{
-    std::string out;
-    for (uint32_t i = 0; i < count; ++i)
-        out += format("%02X", bytes[i]);
-    return out;
-}
-
 std::string linesStartingWith(const std::string& text, const std::string& prefix)
 {
     std::string out;
@@ -177,8 +159,8 @@ std::string sendControl(uint32_t setpoint)
     CanStack_SendObject(ObjControl, 0);
     MessageObject o{};
     CanStack_Snapshot(ObjControl, &o);
-    return format("%08X", unsigned(o.identifier)) + format(" %u ", unsigned(o.length)) +
-           hex(o.data, o.length);
+    return formatText("%08X", unsigned(o.identifier)) + formatText(" %u ", unsigned(o.length)) +
+           hexBytes(o.data, o.length);
 }
 
 // Frames that only the measurement object matches, with a running counter in their data.
@@ -196,15 +178,15 @@ void checkReceived(const std::function<void(const uint8_t*)>& receive, int count
     CHECK(g_receiveThread.load() != GetCurrentThreadId());
     MessageObject o{};
     CanStack_Snapshot(ObjMeas1, &o);
-    CHECK_EQ(hex(o.data, 8), hex(data, 8));
+    CHECK_EQ(hexBytes(o.data, 8), hexBytes(data, 8));
 }
 
 std::string niConfigAndOpen(int n, uint32_t kbps, int openStatus, bool opened)
 {
-    return format("config CAN%d 9 80000007=%u 80000006=1 80000013=22 80000014=0 80010001=0 "
-                  "80010002=0 80010003=0 80010004=0 8001000B=1\n",
-                  n, unsigned(kbps * 1000)) +
-           format("open CAN%d -> %d\n", n, openStatus) +
+    return formatText("config CAN%d 9 80000007=%u 80000006=1 80000013=22 80000014=0 80010001=0 "
+                      "80010002=0 80010003=0 80010004=0 8001000B=1\n",
+                      n, unsigned(kbps * 1000)) +
+           formatText("open CAN%d -> %d\n", n, openStatus) +
            (opened ? "notify 7 3 -1 -> 0\n" : "notify 0 3 -1 -> -6\n");
 }
 
@@ -223,7 +205,8 @@ void bothLibraries()
     // Sending: an extended data frame of the object's length.
     const std::string sent = sendControl(0x12345678);
     CHECK_EQ(CanStack_Errors(), 0u);
-    CHECK_EQ(niLog(), "write " + format("%08X", unsigned(identifierOf(ObjControl) | 0x20000000)) +
+    CHECK_EQ(niLog(), "write " +
+                          formatText("%08X", unsigned(identifierOf(ObjControl) | 0x20000000)) +
                           " 0" + sent.substr(8) + "\n");
 
     // Receiving through the notification callback, on the library's thread.
@@ -245,10 +228,10 @@ void bothLibraries()
     CHECK_EQ(linesStartingWith(probe, "close"), "close 7\n");
     std::string opens;
     for (int n = 0; n <= 9; ++n)
-        opens += format("open CAN%d -> -4\n", n);
+        opens += formatText("open CAN%d -> -4\n", n);
     CHECK_EQ(linesStartingWith(probe, "open"), opens);
-    CHECK_EQ(pcanLog(), format("init 51 16 1 4 3 -> 0\nsetvalue 51 3 %u auto-reset\n",
-                               unsigned(sizeof(HANDLE))));
+    CHECK_EQ(pcanLog(), formatText("init 51 16 1 4 3 -> 0\nsetvalue 51 3 %u auto-reset\n",
+                                   unsigned(sizeof(HANDLE))));
 
     // Sending and receiving on PCAN-Basic; the receive thread takes a burst without loss.
     const std::string pcanSent = sendControl(0xCAFE);
@@ -283,8 +266,8 @@ void pcanOnly()
 {
     CHECK(CanStack_Init());
     CHECK_EQ(adapterKind.load(), unsigned(ADAPTER_PCAN));
-    CHECK_EQ(pcanLog(), format("init 51 1C 1 4 3 -> 0\nsetvalue 51 3 %u auto-reset\n",
-                               unsigned(sizeof(HANDLE))));
+    CHECK_EQ(pcanLog(), formatText("init 51 1C 1 4 3 -> 0\nsetvalue 51 3 %u auto-reset\n",
+                                   unsigned(sizeof(HANDLE))));
     const std::string sent = sendControl(42);
     CHECK_EQ(pcanLog(), "write 51 " + sent.substr(0, 8) + " 2" + sent.substr(8) + "\n");
     const uint32_t meas = identifierOf(ObjMeas1);
