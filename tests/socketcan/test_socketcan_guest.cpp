@@ -72,7 +72,7 @@ public:
     {
         // A large socket buffer (it runs as root) so that candump, not the sender, sets
         // the pace; -d reports any frame the kernel still had to drop.
-        process.start("candump", {"-L", "-d", "-r", "8388608", kInterface});
+        process.start("candump", {"-L", "-d", "-r", "33554432", kInterface});
         if (!process.waitForStarted(10000))
             return false;
         for (int i = 0; i < 200; ++i) {
