@@ -31,7 +31,8 @@ mkdir -p "$work"
 work=$(cd "$work" && pwd)
 kernel_dir=$work/kernel
 
-# The kernel and the few modules the guest needs, fetched once per build directory.
+# The kernel and the few modules the guest needs, fetched once per build directory. apt
+# checks the package against the archive's signed lists.
 if [ ! -f "$kernel_dir/ready" ]; then
   rm -rf "$kernel_dir" "$work/download"
   mkdir -p "$work/download"
@@ -126,13 +127,16 @@ INIT
 chmod +x "$root/init"
 (cd "$root" && find . | busybox cpio -o -H newc 2>/dev/null | gzip -1) > "$work/initramfs.cpio.gz"
 
+# qboot, where qemu ships it, boots a few seconds sooner than the default BIOS.
+firmware=()
+[ -f /usr/share/qemu/qboot.rom ] && firmware=(-bios /usr/share/qemu/qboot.rom)
 log=$work/console.log
 timeout 600 qemu-system-x86_64 -accel tcg -m 512 -smp 1 -nographic -no-reboot -nodefaults \
-  -bios /usr/share/qemu/qboot.rom -serial stdio -kernel "$vmlinuz" -initrd "$work/initramfs.cpio.gz" \
+  "${firmware[@]}" -serial stdio -kernel "$vmlinuz" -initrd "$work/initramfs.cpio.gz" \
   -append "console=ttyS0 quiet loglevel=3 panic=-1 rdinit=/init" \
   -virtfs local,path=/usr,mount_tag=hostusr,security_model=none,readonly=on \
   -virtfs "local,path=$program_dir,mount_tag=program,security_model=none,readonly=on" \
-  </dev/null | tr -d '\r' | tee "$log"
+  </dev/null | tr -d '\r' | tee "$log" || true
 status=$(sed -n 's/^guest-exit-status: \([0-9]*\)$/\1/p' "$log" | tail -n 1)
 [ -n "$status" ] || { echo "run-in-vm: the guest did not report the program's exit status"; exit 1; }
 exit "$status"
