@@ -43,12 +43,19 @@ cmake -S "$here/mingw" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$here/mingw-w64-
 }
 cmake --build "$work/build" -j 2
 
-# A wine prefix of our own, quiet, without the Mono and Gecko installers.
+# A wine prefix of our own, quiet, without the Mono and Gecko installers. It takes some
+# 700 MB, so it goes once the scenarios have run (with the wine server that serves it).
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
-if [ -n "$wineserver" ]; then
-  trap '"$wineserver" -k >/dev/null 2>&1 || true' EXIT
-fi
+cleanup()
+{
+  if [ -n "$wineserver" ]; then
+    "$wineserver" -k >/dev/null 2>&1 || true
+    "$wineserver" -w >/dev/null 2>&1 || true
+  fi
+  rm -rf "$WINEPREFIX"
+}
+trap cleanup EXIT
 
 failed=0
 run_scenario()
