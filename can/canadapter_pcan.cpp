@@ -4,36 +4,98 @@
 
 #include <atomic>
 #include <cstring>
+#include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <thread>
 #include <unistd.h>
+#endif
 
 namespace {
+
+// The auto-reset receive event the library signals: a Windows event, or an eventfd.
+#ifdef _WIN32
+using ReceiveEvent = HANDLE;
+const ReceiveEvent kNoEvent = nullptr;
+
+// Unnamed: a named event would be shared with every other process that opens the name,
+// and another instance of the program could take this one's wake-ups.
+ReceiveEvent createEvent()
+{
+    return CreateEventW(nullptr, FALSE, FALSE, nullptr);
+}
+
+void signalEvent(ReceiveEvent event)
+{
+    SetEvent(event);
+}
+
+void waitEvent(ReceiveEvent event)
+{
+    WaitForSingleObject(event, INFINITE);
+}
+
+void closeEvent(ReceiveEvent event)
+{
+    CloseHandle(event);
+}
+#else
+using ReceiveEvent = int;
+const ReceiveEvent kNoEvent = -1;
+
+ReceiveEvent createEvent()
+{
+    return ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+}
+
+void signalEvent(ReceiveEvent event)
+{
+    const uint64_t one = 1;
+    if (::write(event, &one, sizeof one) < 0) {
+        // Already signalled: the waiter wakes anyway.
+    }
+}
+
+void waitEvent(ReceiveEvent event)
+{
+    pollfd p{event, POLLIN, 0};
+    if (::poll(&p, 1, -1) < 0)
+        return;
+    uint64_t count;
+    if (::read(event, &count, sizeof count) < 0) {
+        // Nothing to clear.
+    }
+}
+
+void closeEvent(ReceiveEvent event)
+{
+    ::close(event);
+}
+#endif
 
 // Started by Pcan_Init and joined by Pcan_Close, both on the opening thread.
 std::thread g_receiveThread;
 // Read by the receive thread, set on the opening thread: atomic.
 std::atomic<bool> g_stopReceiving{false};
-std::atomic<int> g_receiveEvent{-1};
+std::atomic<ReceiveEvent> g_receiveEvent{kNoEvent};
 
 void stopReceiveThread()
 {
     if (!g_receiveThread.joinable())
         return;
     g_stopReceiving = true;
-    const uint64_t one = 1;
-    if (::write(g_receiveEvent.load(), &one, sizeof one) < 0) {
-        // Already signalled: the thread wakes anyway.
-    }
+    signalEvent(g_receiveEvent.load());
     g_receiveThread.join();
 }
 
 void closeReceiveEvent()
 {
-    const int fd = g_receiveEvent.exchange(-1);
-    if (fd >= 0)
-        ::close(fd);
+    const ReceiveEvent event = g_receiveEvent.exchange(kNoEvent);
+    if (event != kNoEvent)
+        closeEvent(event);
 }
 
 } // namespace
@@ -44,17 +106,18 @@ int Pcan_Init(AdapterSettings* settings)
     if (status == PCAN_ERROR_REGTEST || status == PCAN_ERROR_ILLHW)
         return -1;
 
-    // The auto-reset receive event.
-    int event = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    status = event < 0 ? TPCANStatus(PCAN_ERROR_ILLPARAMVAL)
-                       : CAN_SetValue(PCAN_USBBUS1, PCAN_RECEIVE_EVENT, &event, 4);
+    // Passed with its own size: a Windows handle is 8 bytes in a 64-bit program.
+    ReceiveEvent event = createEvent();
+    status = event == kNoEvent
+                 ? TPCANStatus(PCAN_ERROR_ILLPARAMVAL)
+                 : CAN_SetValue(PCAN_USBBUS1, PCAN_RECEIVE_EVENT, &event, sizeof event);
     if (status != PCAN_ERROR_OK) {
         char text[256];
         CAN_GetErrorText(status, 0, text);
         // Not left initialised: nothing would ever close it.
         CAN_Uninitialize(PCAN_USBBUS1);
-        if (event >= 0)
-            ::close(event);
+        if (event != kNoEvent)
+            closeEvent(event);
         return -1;
     }
 
@@ -68,17 +131,11 @@ int Pcan_Init(AdapterSettings* settings)
 
 void Pcan_ReceiveThread(void)
 {
-    const int event = g_receiveEvent.load();
+    const ReceiveEvent event = g_receiveEvent.load();
     while (!g_stopReceiving.load()) {
         // Waits on the receive event rather than polling every millisecond, then takes
         // everything the channel holds. A lost device signals once and then stays quiet.
-        pollfd p{event, POLLIN, 0};
-        if (::poll(&p, 1, -1) < 0)
-            continue;
-        uint64_t count;
-        if (::read(event, &count, sizeof count) < 0) {
-            // Nothing to clear.
-        }
+        waitEvent(event);
         if (g_stopReceiving.load())
             break;
         Can_ReceiveAll();

@@ -105,18 +105,6 @@ uint64_t ticks100ns()
 
 } // namespace
 
-uint32_t niRecordId(const NiFrameRecord& record)
-{
-    uint32_t id;
-    std::memcpy(&id, record.arbitrationId, sizeof id);
-    return id;
-}
-
-void niSetRecordId(NiFrameRecord* record, uint32_t id)
-{
-    std::memcpy(record->arbitrationId, &id, sizeof id);
-}
-
 NiStatus ncConfig(const char* objName, uint32_t attrCount, const uint32_t* attrIds,
                   const uint32_t* attrValues)
 {

@@ -1,10 +1,12 @@
-// Our own implementation of the NI-CAN calls the adapter layer makes, over the virtual
-// adapters "nican-CAN0" .. "nican-CAN9". Status convention: negative is an error, 0 is
-// success, positive is a warning.
+// The NI-CAN calls the adapter layer makes. Elsewhere than on Windows our own implementation
+// over the virtual adapters "nican-CAN0" .. "nican-CAN9"; on Windows the functions of
+// "NICAN.dll", imported by ordinal. Status convention: negative is an error, 0 is success,
+// positive is a warning; the statuses named here are those of our implementation.
 #ifndef BRELVIK_PLATFORM_NICAN_H
 #define BRELVIK_PLATFORM_NICAN_H
 
 #include <cstdint>
+#include <cstring>
 
 typedef int32_t NiStatus;
 typedef uint32_t NiObjectHandle;
@@ -67,8 +69,17 @@ enum : uint32_t
     NI_EXTENDED_ID = 0x20000000
 };
 
-uint32_t niRecordId(const NiFrameRecord& record);
-void niSetRecordId(NiFrameRecord* record, uint32_t id);
+inline uint32_t niRecordId(const NiFrameRecord& record)
+{
+    uint32_t id;
+    std::memcpy(&id, record.arbitrationId, sizeof id);
+    return id;
+}
+
+inline void niSetRecordId(NiFrameRecord* record, uint32_t id)
+{
+    std::memcpy(record->arbitrationId, &id, sizeof id);
+}
 
 NiStatus ncConfig(const char* objName, uint32_t attrCount, const uint32_t* attrIds,
                   const uint32_t* attrValues);

@@ -1,7 +1,9 @@
-// Our own implementation of the PCAN-Basic calls the adapter layer makes. The first USB
-// channel is the virtual adapter "pcan-usb1" when present, else the first SocketCAN
-// interface. Status convention: 0 is success; CAN_Initialize answers PCAN_ERROR_REGTEST or
-// PCAN_ERROR_ILLHW exactly when the channel is left uninitialised.
+// The PCAN-Basic calls the adapter layer makes. Elsewhere than on Windows our own
+// implementation, whose first USB channel is the virtual adapter "pcan-usb1" when present,
+// else the first SocketCAN interface; on Windows the functions of "PCANBasic.dll", imported
+// by ordinal. Status convention: 0 is success; CAN_Initialize answers PCAN_ERROR_REGTEST or
+// PCAN_ERROR_ILLHW exactly when the channel is left uninitialised (PCAN_ERROR_REGTEST on
+// Windows when the library is missing).
 #ifndef BRELVIK_PLATFORM_PCANBASIC_H
 #define BRELVIK_PLATFORM_PCANBASIC_H
 
@@ -47,9 +49,10 @@ enum : TPCANBaudrate
     PCAN_BAUD_125K = 0x031C,
 };
 
-// The receive event: the descriptor of an eventfd(2) owned by the caller, passed by address
-// with length 4. The library adds to it whenever frames arrive and when the device is lost;
-// reading it clears it, as an auto-reset event.
+// The receive event, passed by address with its size: on Windows the HANDLE of an auto-reset
+// event, elsewhere the descriptor of an eventfd(2) (reading it clears it, as an auto-reset
+// event). The caller owns it; the library signals it whenever frames arrive and when the
+// device is lost.
 enum : TPCANParameter
 {
     PCAN_RECEIVE_EVENT = 3

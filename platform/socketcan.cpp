@@ -42,8 +42,12 @@ protected:
         for (size_t i = 0; i < kMaxFramesPerWake; ++i) {
             can_frame cf;
             const ssize_t n = ::read(fd, &cf, sizeof cf);
+            // ENETDOWN: the interface was set down (to change its bitrate, or after a bus-off
+            // restart). The socket stays bound and frames flow again once it is up; only a
+            // removed interface (ENODEV) is a lost device.
             if (n < 0)
-                return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+                return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ||
+                       errno == ENETDOWN;
             if (n != ssize_t(sizeof cf))
                 return n > 0;
             if (cf.can_id & (CAN_ERR_FLAG | CAN_RTR_FLAG))
