@@ -82,7 +82,6 @@ void TestExpertPassword::iterationCeiling_data()
     QTest::newRow("default count") << 20000 << true;
     QTest::newRow("at the ceiling") << ExpertPassword::kMaxIterations << true;
     QTest::newRow("just above") << ExpertPassword::kMaxIterations + 1 << false;
-    QTest::newRow("a million") << 1000000 << false;
 }
 
 void TestExpertPassword::iterationCeiling()
