@@ -214,8 +214,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
     PersistenceManager* settings = PersistenceManager::instance();
     if (!settings->saveAll()) {
         showMessage(QMessageBox::Critical, tr("Erreur"),
-                    tr("Les réglages n'ont pas pu être enregistrés dans le fichier %1.")
-                        .arg(QDir::toNativeSeparators(settings->filePath())));
+                    tr("Les réglages n'ont pas pu être enregistrés dans le fichier %1.\n%2")
+                        .arg(QDir::toNativeSeparators(settings->filePath()),
+                             settings->lastError()));
     }
     event->accept();
 }
