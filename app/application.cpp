@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMetaType>
 #include <QTranslator>
 #include <QVector>
@@ -32,15 +34,33 @@ bool loadEnglishTranslation(QTranslator& translator)
     return translator.load(QLatin1String(kTranslation), QCoreApplication::applicationDirPath());
 }
 
+bool loadQtFrenchTranslation(QTranslator& translator)
+{
+    return translator.load(QStringLiteral("qtbase_fr"),
+                           QLibraryInfo::location(QLibraryInfo::TranslationsPath));
+}
+
+QString userManualPath(const QString& appDir, unsigned lang)
+{
+    const QString english = appDir + QStringLiteral("/docs/UserManual.pdf");
+    if (lang == 0)
+        return english;
+    const QString french = appDir + QStringLiteral("/docs/UserManual_fr.pdf");
+    return QFileInfo::exists(french) ? french : english;
+}
+
 int runBrelvikHmi(int argc, char* argv[])
 {
     LangInfo langItem;
     QTranslator translator;
+    QTranslator qtTranslator;
     registerBrelvikMetaTypes();
     QApplication app(argc, argv);
     PersistenceManager::instance()->registerItem(&langItem);
     if (langItem.lang == 0)
         loadEnglishTranslation(translator);
+    else if (loadQtFrenchTranslation(qtTranslator))
+        QCoreApplication::installTranslator(&qtTranslator);
     QCoreApplication::setApplicationVersion(QLatin1String(kVersion));
     QCoreApplication::installTranslator(&translator);
 

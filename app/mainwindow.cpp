@@ -2,6 +2,7 @@
 
 #include "ui_mainwindow.h"
 
+#include "app/application.h"
 #include "can/canstack.h"
 #include "control/controlwidgetcontroller.h"
 #include "messaging/messageboxcontroller.h"
@@ -196,7 +197,7 @@ void MainWindow::changeLanguage()
 
 void MainWindow::openManual()
 {
-    const QString path = QCoreApplication::applicationDirPath() + "/docs/UserManual.pdf";
+    const QString path = userManualPath(QCoreApplication::applicationDirPath(), langInfo->lang);
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 

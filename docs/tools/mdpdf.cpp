@@ -1,0 +1,119 @@
+// Turns one Markdown file into a PDF with Qt alone: the manual is written in Markdown and
+// built with the program, so it needs no TeX. Images named in the Markdown are looked up
+// beside the Markdown file (or under --images) and scaled down to the page width.
+// Usage: brelvik-mdpdf INPUT.md OUTPUT.pdf [--images DIR] [--title TITLE]
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
+
+#include <cstdio>
+
+namespace {
+
+int fail(const QString& text)
+{
+    std::fprintf(stderr, "brelvik-mdpdf: %s\n", qPrintable(text));
+    return 1;
+}
+
+struct ImageUse
+{
+    int position;
+    int length;
+    QTextImageFormat format;
+};
+
+// Loads every image the document names; returns the names that could not be read.
+QStringList embedImages(QTextDocument& doc, const QDir& imageDir, qreal maxWidth)
+{
+    QStringList missing;
+    QVector<ImageUse> uses;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.isValid() && f.charFormat().isImageFormat())
+                uses.append({f.position(), f.length(), f.charFormat().toImageFormat()});
+        }
+    }
+    for (ImageUse& use : uses) {
+        const QString name = use.format.name();
+        const QImage image(imageDir.filePath(name));
+        if (image.isNull()) {
+            missing << name;
+            continue;
+        }
+        doc.addResource(QTextDocument::ImageResource, QUrl(name), image);
+        // Screenshots are taken at screen size; shown at most at the text width.
+        qreal width = image.width();
+        if (width > maxWidth)
+            width = maxWidth;
+        use.format.setWidth(width);
+        use.format.setHeight(width * image.height() / image.width());
+        QTextCursor cursor(&doc);
+        cursor.setPosition(use.position);
+        cursor.setPosition(use.position + use.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(use.format);
+    }
+    return missing;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Fonts and images need a GUI application, never a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QString imagesDir;
+    QString title;
+    for (int i = 0; i < args.size(); ++i) {
+        if ((args[i] == "--images" || args[i] == "--title") && i + 1 < args.size()) {
+            (args[i] == "--images" ? imagesDir : title) = args[i + 1];
+            args.remove(i, 2);
+            --i;
+        }
+    }
+    if (args.size() != 2)
+        return fail("usage: brelvik-mdpdf INPUT.md OUTPUT.pdf [--images DIR] [--title TITLE]");
+
+    QFile in(args[0]);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
+        return fail(QString("cannot read %1: %2").arg(args[0], in.errorString()));
+    const QString markdown = QString::fromUtf8(in.readAll());
+    if (imagesDir.isEmpty())
+        imagesDir = QFileInfo(args[0]).absolutePath();
+
+    QPdfWriter writer(args[1]);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Brelvik HMI"));
+    writer.setResolution(150);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(18, 16, 18, 16), QPageLayout::Millimeter));
+
+    QTextDocument doc;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(10);
+    doc.setDefaultFont(font);
+    doc.setDefaultStyleSheet(QString());
+    doc.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+    // The page is laid out in the writer's device pixels; the text width is the page's.
+    const QRect page = writer.pageLayout().paintRectPixels(writer.resolution());
+    const QStringList missing = embedImages(doc, QDir(imagesDir), page.width() * 0.92);
+    if (!missing.isEmpty())
+        return fail("images not found in " + imagesDir + ": " + missing.join(", "));
+    doc.print(&writer);
+    if (!QFileInfo(args[1]).isFile() || QFileInfo(args[1]).size() == 0)
+        return fail("could not write " + args[1]);
+    return 0;
+}

@@ -1,0 +1,203 @@
+// Takes the manual's screenshots from the real program: the main window and its dialogs
+// built offscreen, connected through the adapter layer to converter-sim, in one language.
+// Usage: brelvik-shots OUTDIR --lang en|fr --sim PATH/converter-sim [--qm DIR]
+// HOME and XDG_RUNTIME_DIR should point at scratch folders: the settings file written here
+// starts the window in expert mode.
+#include "app/application.h"
+#include "app/mainwindow.h"
+#include "can/canadapter.h"
+#include "can/canstack.h"
+#include "settings/addresswindow.h"
+#include "settings/bitrateselectionwindow.h"
+#include "settings/expertmodewindow.h"
+#include "settings/langinfo.h"
+#include "settings/languagewindow.h"
+#include "settings/persistencemanager.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QTabWidget>
+#include <QThread>
+#include <QTranslator>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+int fail(const QString& text)
+{
+    std::fprintf(stderr, "brelvik-shots: %s\n", qPrintable(text));
+    return 1;
+}
+
+void settle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+}
+
+bool save(QWidget* w, const QDir& out, const QString& name)
+{
+    const QString path = out.filePath(name + ".png");
+    if (w->grab().save(path))
+        return true;
+    std::fprintf(stderr, "brelvik-shots: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+bool saveDialog(QDialog& dialog, const QDir& out, const QString& name)
+{
+    dialog.show();
+    settle(150);
+    const bool ok = save(&dialog, out, name);
+    dialog.hide();
+    return ok;
+}
+
+// The settings the window reads at start: expert mode, so that every tab exists.
+bool writeSettings()
+{
+    const QString dir = QDir::homePath() + "/.DORIzoriVIZ";
+    if (!QDir().mkpath(dir))
+        return false;
+    QFile file(dir + "/persistentItems.ini");
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.write("[Mode]\nmode=1\nmodeEnable=0\n");
+    file.close();
+    return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
+
+class Simulator
+{
+public:
+    ~Simulator()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.write("quit\n");
+        if (!process.waitForFinished(5000)) {
+            process.kill();
+            process.waitForFinished(2000);
+        }
+    }
+    bool start(const QString& program)
+    {
+        process.setProgram(program);
+        process.setArguments({"--adapter", "pcan-usb1", "--bitrate", "500", "--address", "0"});
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start();
+        if (!process.waitForStarted(10000))
+            return false;
+        QByteArray output;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 20000 && process.state() != QProcess::NotRunning) {
+            process.waitForReadyRead(100);
+            output += process.readAllStandardOutput();
+            if (output.contains("ready"))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    QProcess process;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    registerBrelvikMetaTypes();
+    QApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QString lang = "en", sim, qmDir = QCoreApplication::applicationDirPath();
+    QString outPath;
+    for (int i = 0; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == "--lang" && hasValue)
+            lang = args[++i];
+        else if (args[i] == "--sim" && hasValue)
+            sim = args[++i];
+        else if (args[i] == "--qm" && hasValue)
+            qmDir = args[++i];
+        else
+            outPath = args[i];
+    }
+    if (outPath.isEmpty() || sim.isEmpty() || (lang != "en" && lang != "fr"))
+        return fail("usage: brelvik-shots OUTDIR --lang en|fr --sim CONVERTER_SIM [--qm DIR]");
+    QDir out(outPath);
+    if (!out.mkpath("."))
+        return fail("cannot create " + outPath);
+
+    const QByteArray run = qgetenv("XDG_RUNTIME_DIR");
+    if (run.isEmpty() || !QDir().mkpath(QString::fromLocal8Bit(run)) ||
+        ::chmod(run.constData(), 0700) != 0)
+        return fail("XDG_RUNTIME_DIR must name a private scratch folder");
+    if (!writeSettings())
+        return fail("cannot write the settings file under " + QDir::homePath());
+
+    QTranslator ours, qt;
+    if (lang == "en") {
+        if (!ours.load("BrelvikHMI_en", qmDir))
+            return fail("BrelvikHMI_en.qm not found in " + qmDir);
+        QCoreApplication::installTranslator(&ours);
+    } else {
+        loadQtFrenchTranslation(qt);
+        QCoreApplication::installTranslator(&qt);
+    }
+    QCoreApplication::setApplicationVersion("v00.00.02.09");
+
+    Simulator simulator;
+    if (!simulator.start(sim))
+        return fail("converter-sim did not start: " + sim);
+
+    LangInfo langItem;
+    langItem.lang = lang == "en" ? 0 : 1;
+    CanStack_SetAdapter(Can_LayerOps());
+    bool ok = true;
+    {
+        MainWindow window(&langItem);
+        window.resize(1144, 621);
+        window.show();
+        settle(2500);
+        auto* tabs = window.findChild<QTabWidget*>("tabs");
+        if (!tabs)
+            return fail("the main window has no tab widget");
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            settle(i == 0 ? 300 : 1200);
+            ok = save(&window, out, "expert-" + tabs->widget(i)->objectName()) && ok;
+        }
+        tabs->setCurrentIndex(0);
+        window.displayExpertMode(); // leaves expert mode without a question
+        settle(1500);
+        ok = save(&window, out, "operator") && ok;
+
+        ExpertModeWindow password(&window);
+        ok = saveDialog(password, out, "dialog-password") && ok;
+        BitrateSelectionWindow bitrate(&window);
+        ok = saveDialog(bitrate, out, "dialog-bitrate") && ok;
+        AddressWindow address(&window);
+        ok = saveDialog(address, out, "dialog-address") && ok;
+        LanguageWindow language(&window);
+        ok = saveDialog(language, out, "dialog-language") && ok;
+    }
+    CanStack_Close();
+    CanStack_SetAdapter(nullptr);
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Builds the Debian package with cpack, unpacks it into a scratch root (dpkg -x: the
+# machine's own root is never touched), checks the layout and the declared dependencies,
+# then starts the installed program offscreen against the installed converter-sim for a
+# few seconds and checks that its commands reach the bus.
+# Usage: test_package.sh BUILD_DIR SCRATCH_DIR TEST_MANUAL_INSTALLED
+set -euo pipefail
+build=$1
+scratch=$2
+manual_test=$3
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+rm -rf "$scratch"
+mkdir -p "$scratch/pkg" "$scratch/root" "$scratch/home" "$scratch/run"
+chmod 700 "$scratch/run"
+(cd "$scratch/pkg" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/pkg" >cpack.log 2>&1) ||
+  { cat "$scratch/pkg/cpack.log" >&2; fail "cpack -G DEB failed"; }
+deb=$(ls "$scratch"/pkg/brelvik-hmi_*.deb 2>/dev/null | head -n1)
+[ -n "$deb" ] || fail "no package built"
+echo "package: $(basename "$deb")"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for need in libqt5widgets5 libqt5network5 libqt5core5a qttranslations5-l10n libc6; do
+  grep -q "\\b$need\\b" <<<"$depends" || fail "the package does not depend on $need"
+done
+
+dpkg -x "$deb" "$scratch/root"
+root=$scratch/root
+lib=$root/usr/lib/brelvik-hmi
+for f in "$lib/BrelvikHMI" "$lib/converter-sim" "$lib/BrelvikHMI_en.qm" \
+         "$lib/docs/UserManual.pdf" "$lib/docs/UserManual_fr.pdf" \
+         "$root/usr/share/applications/brelvik-hmi.desktop" \
+         "$root/usr/share/icons/hicolor/scalable/apps/brelvik-hmi.svg"; do
+  [ -s "$f" ] || fail "missing from the package: ${f#"$root"}"
+done
+for cmd in brelvik-hmi converter-sim; do
+  [ -x "$root/usr/bin/$cmd" ] || fail "/usr/bin/$cmd does not lead to the program"
+done
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$root/usr/share/applications/brelvik-hmi.desktop"
+fi
+# Every library the installed programs need is on this machine (and so named in Depends).
+if ldd "$lib/BrelvikHMI" "$lib/converter-sim" | grep -q 'not found'; then
+  fail "unresolved libraries: $(ldd "$lib/BrelvikHMI" | grep 'not found')"
+fi
+
+# "Manuel" from the installed folder, in both languages.
+cp "$manual_test" "$lib/"
+HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run QT_QPA_PLATFORM=offscreen \
+  "$lib/$(basename "$manual_test")" || fail "\"Manuel\" does not find the installed manual"
+rm -f "$lib/$(basename "$manual_test")"
+
+# The installed program against the installed simulator, through the commands in bin/.
+export HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run QT_QPA_PLATFORM=offscreen
+log=$scratch/bus.log
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+mkfifo "$scratch/sim.in"
+"$root/usr/bin/converter-sim" --adapter pcan-usb1 --bitrate 500 --address 0 --log "$log" \
+  <"$scratch/sim.in" >"$scratch/sim.out" 2>&1 &
+pids+=("$!")
+exec {keep}>"$scratch/sim.in" # holds the simulator's input open
+for _ in $(seq 100); do grep -q ready "$scratch/sim.out" && break; sleep 0.1; done
+grep -q ready "$scratch/sim.out" || { cat "$scratch/sim.out" >&2; fail "converter-sim did not start"; }
+
+(cd "$scratch/home" && exec "$root/usr/bin/brelvik-hmi") >"$scratch/hmi.out" 2>&1 &
+hmi=$!
+pids+=("$hmi")
+sleep 5
+kill -0 "$hmi" 2>/dev/null || { cat "$scratch/hmi.out" >&2; fail "the installed program ended early"; }
+kill "$hmi"
+wait "$hmi" 2>/dev/null || true
+echo quit >&"$keep"
+exec {keep}>&-
+wait 2>/dev/null || true
+pids=()
+# The control frame (base identifier 0x100000, node address 0) is sent every 20 ms.
+frames=$(grep -c ' 00100000#' "$log" || true)
+echo "control frames from the installed program: $frames"
+[ "$frames" -ge 20 ] || fail "the installed program's commands did not reach the bus"
+echo "package installed in the scratch root $root and ran against converter-sim"
