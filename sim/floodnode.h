@@ -21,8 +21,10 @@ public:
     // their interframe space and no stuffing.
     static int capacity(int bitrateKbit) { return bitrateKbit * 1000 / 131; }
 
-    // `copies` gives the frames to copy (the converter's latest ones).
-    FloodNode(int framesPerSecond, VirtualBus* bus, Source copies, QObject* parent = nullptr);
+    // `copies` gives the frames to copy (the converter's latest ones); with `copiesOnly` every
+    // frame is one of them, so a receiver of the converter's frames gets the whole flood.
+    FloodNode(int framesPerSecond, VirtualBus* bus, Source copies, bool copiesOnly = false,
+              QObject* parent = nullptr);
     ~FloodNode() override;
 
     QString nodeName() const override { return QStringLiteral("flood"); }
@@ -31,6 +33,8 @@ public:
     void deliver(const CanMessage&) override {}
     int rate() const { return fps; }
     quint64 sent() const { return count; }
+    // Paused, it sends nothing; resumed, it starts at its rate again without a burst.
+    void setRunning(bool on);
 
     // The n-th frame of the flood that is not a copy.
     static CanMessage foreignFrame(quint64 n);
@@ -41,7 +45,9 @@ private:
     VirtualBus* bus;
     Source copies;
     int fps;
+    bool copiesOnly;
     quint64 count = 0;
+    quint64 countAtStart = 0; // `count` when the clock last started
     QElapsedTimer clock;
     QTimer timer;
 };
