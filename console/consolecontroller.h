@@ -5,12 +5,12 @@
 #define BRELVIK_CONSOLE_CONSOLECONTROLLER_H
 
 #include "can/controller.h"
+#include "console/consolewidget.h"
 
 #include <QMap>
 #include <QPointer>
 #include <QVector>
 
-class ConsoleWidget;
 
 class ConsoleController : public Controller
 {

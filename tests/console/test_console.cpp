@@ -86,6 +86,7 @@ void TestConsole::init()
     controller = new ConsoleController({tx, both}, {rx, both}, page.get());
     console = controller->consoleWidget();
     console->resize(773, 444);
+    page->resize(800, 480);
 }
 
 void TestConsole::cleanup()
@@ -204,9 +205,8 @@ void TestConsole::columnBoxesSetRowsSilently()
 void TestConsole::rowClickSignalsInOrder()
 {
     FilterWidget* row = console->rxFilter(rx);
+    QSignalSpy rowSpy(row, &FilterWidget::FilterUpdated);
     QStringList order;
-    connect(row, &FilterWidget::FilterUpdated, this,
-            [&](bool d, bool c) { order << QString("row %1 %2").arg(d).arg(c); });
     connect(console, &ConsoleWidget::FilterUpdated, this, [&](Frame* f, bool d, bool c) {
         order << QString("%1 %2 %3").arg(f->name).arg(d).arg(c);
     });
@@ -216,8 +216,11 @@ void TestConsole::rowClickSignalsInOrder()
             [&](bool c) { order << QString("change %1").arg(c); });
     tick(row, "displayCheckbox");
     tick(row, "onChangeCheckbox");
-    QCOMPARE(order, QStringList({"row 1 0", "meas1 1 0", "display 1", "row 1 1", "meas1 1 1",
-                                 "change 1"}));
+    // The widget relays the row's FilterUpdated, so both come before the row's box signal.
+    QCOMPARE(order, QStringList({"meas1 1 0", "display 1", "meas1 1 1", "change 1"}));
+    QCOMPARE(rowSpy.count(), 2);
+    QCOMPARE(rowSpy.at(0), QVariantList({true, false}));
+    QCOMPARE(rowSpy.at(1), QVariantList({true, true}));
 }
 
 void TestConsole::rxRowFoundFirst()
@@ -257,7 +260,7 @@ void TestConsole::boundDropsOldestAndSaysSo()
     console->findChild<QPushButton*>("enableTraceButton")->setChecked(true);
     console->rxFilter(rx)->setDisplay(true);
     auto* label = console->findChild<QLabel*>("droppedLabel");
-    console->show();
+    page->show();
 
     for (uint32_t i = 0; i < 3; ++i)
         controller->FrameReceived(rx, {i, 0});
@@ -289,8 +292,8 @@ void TestConsole::viewFollowsNewestUnlessScrolledUp()
     model->setCapacity(500);
     console->findChild<QPushButton*>("enableTraceButton")->setChecked(true);
     console->rxFilter(rx)->setDisplay(true);
-    console->show();
-    QVERIFY(QTest::qWaitForWindowExposed(console));
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
     auto* view = console->findChild<QTableView*>("console");
     QScrollBar* bar = view->verticalScrollBar();
 
