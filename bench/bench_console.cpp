@@ -76,8 +76,7 @@ double rssMiB()
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / 1048576.0
-                             : 0;
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / 1048576.0 : 0;
 }
 
 double percentile(std::vector<double> v, int p)
@@ -120,12 +119,7 @@ int main(int argc, char** argv)
         return 1;
     qputenv("HOME", scratch.filePath("home").toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", scratch.filePath("run").toLocal8Bit());
-    // The program at 1 Mbit/s (bitrate code 5).
-    QDir().mkpath(scratch.filePath("home/.DORIzoriVIZ"));
-    QFile settings(scratch.filePath("home/.DORIzoriVIZ/persistentItems.ini"));
-    if (!settings.open(QIODevice::WriteOnly) || settings.write("[CanInfos]\nCanBR=5\n") < 0)
-        return 1;
-    settings.close();
+    QDir().mkpath(scratch.filePath("home"));
 
     QApplication app(argc, argv);
     QCommandLineParser parser;
@@ -161,6 +155,12 @@ int main(int argc, char** argv)
     LangInfo lang;
     auto* window = new SilentWindow(&lang);
     window->show();
+    // The program at 1 Mbit/s (bitrate code 5), as "Changer le débit" would set it.
+    CanStack_SetBitrateCode(5);
+    if (!CanStack_Init()) {
+        std::fprintf(stderr, "the program cannot open the simulator's adapter\n");
+        return 1;
+    }
     ConsoleWidget* console = window->consoleController()->consoleWidget();
     ConsoleModel* lines = console->lines();
     lines->setCapacity(cap);
@@ -189,6 +189,7 @@ int main(int argc, char** argv)
         return 1;
     }
     wait(1000);
+    std::fprintf(stderr, "peer ready, flood on\n");
 
     // The quiet bus at both edges makes the window exact: every received frame in the log
     // after this point and before the end is one the console must trace.
@@ -240,10 +241,12 @@ int main(int argc, char** argv)
     if (!sim.command("flood off") || !sim.command("silent"))
         return 1;
     const double t1 = nowSeconds();
+    std::fprintf(stderr, "flood off, draining\n");
     // What is still queued is part of the work: wait until the console has it all.
+    auto received = [&] { return traced() - sentFrames; };
     qint64 last = -1;
-    for (int i = 0; i < 300 && traced() != last; ++i) {
-        last = traced();
+    for (int i = 0; i < 300 && received() != last; ++i) {
+        last = received();
         wait(200);
     }
     lines->flush();
@@ -256,8 +259,10 @@ int main(int argc, char** argv)
     const qint64 tracedReceived = traced() - tracedBefore - tracedSent;
     const qint64 dropped = lines->droppedCount();
 
+    std::fprintf(stderr, "drained, stopping the peer\n");
     peer.terminate();
-    peer.waitForFinished(10000);
+    if (!peer.waitForFinished(60000))
+        peer.kill();
     const QList<QByteArray> peerWords = peer.readAll().trimmed().split(' ');
     const double peerFrames = peerWords.size() == 4 ? peerWords[1].toDouble() : 0;
     const double peerCpu = peerWords.size() == 4 ? peerWords[3].toDouble() : 0;
@@ -265,6 +270,7 @@ int main(int argc, char** argv)
     delete window;
     CanStack_Close();
     wait(300);
+    std::fprintf(stderr, "reading the bus log\n");
     const QVector<BusLogLine> log = sim.readLog();
     qint64 busReceived = 0;
     QVector<BusLogLine> control;
@@ -317,8 +323,7 @@ int main(int argc, char** argv)
     std::printf("operator clicks to the bus: Start %.0f ms, Stop %.0f ms\n", startMs, stopMs);
     std::printf("control (20 ms) under load: %d intervals, p99 %.2f ms, max %.2f ms\n",
                 int(controlGaps.size()), percentile(controlGaps, 99),
-                controlGaps.empty()
-                    ? 0.0
-                    : *std::max_element(controlGaps.begin(), controlGaps.end()));
+                controlGaps.empty() ? 0.0
+                                    : *std::max_element(controlGaps.begin(), controlGaps.end()));
     return 0;
 }

@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QVector>
 
-
 class ConsoleController : public Controller
 {
     Q_OBJECT

@@ -57,8 +57,8 @@ void ConsoleLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->save();
     painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     const QRect area = opt.rect.adjusted(kPadding, 0, 0, 0);
-    const int baseline = area.top() + (area.height() + plainMetrics.ascent() -
-                                       plainMetrics.descent()) / 2;
+    const int baseline =
+        area.top() + (area.height() + plainMetrics.ascent() - plainMetrics.descent()) / 2;
     int x = area.left();
     forEachRun(tagged, [&](const QStringRef& run, bool inItalic) {
         if (x > area.right())

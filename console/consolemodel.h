@@ -51,7 +51,7 @@ signals:
 private:
     void dropOldest(qint64 n);
 
-    std::deque<ConsoleRecord> rows; // what the view shows, oldest first
+    std::deque<ConsoleRecord> rows;    // what the view shows, oldest first
     std::deque<ConsoleRecord> pending; // taken since the last batch
     QTimer batchTimer;
     int cap = kDefaultCapacity;

@@ -8,8 +8,7 @@
 #include <chrono>
 #include <cstdio>
 
-ConsoleRecord::ConsoleRecord(qint64 t, Frame* f, const QVector<uint32_t>& fieldValues,
-                             uint32_t src)
+ConsoleRecord::ConsoleRecord(qint64 t, Frame* f, const QVector<uint32_t>& fieldValues, uint32_t src)
     : timeUs(t), frame(f), identifier(f ? f->identifier : 0), source(src)
 {
     valueCount = f ? std::min(f->fields.size(), fieldValues.size()) : 0;
@@ -90,8 +89,7 @@ QString buildLine(const ConsoleRecord& r, bool tags)
             line += QLatin1String(" : ") + open + QString::number(v) + close;
             break;
         case Enumeration:
-            line += QLatin1String(" : ") + open + field.labels.value(v, QString::number(v)) +
-                    close;
+            line += QLatin1String(" : ") + open + field.labels.value(v, QString::number(v)) + close;
             break;
         case Bitfield:
             line += QLatin1String(" : ") + open;
@@ -123,8 +121,8 @@ QByteArray consoleCandumpLine(const ConsoleRecord& r)
     const int length = r.frame ? int(std::min<uint32_t>(r.frame->length, CAN_MAX_DATA)) : 0;
     for (int i = 0; i < r.valueCount; ++i) {
         const Field& f = r.frame->fields.at(i);
-        const CanFieldLayout layout{uint8_t(f.firstByte), uint8_t(f.lastByte),
-                                    uint8_t(f.firstBit), uint8_t(f.lastBit), f.type == Signed};
+        const CanFieldLayout layout{uint8_t(f.firstByte), uint8_t(f.lastByte), uint8_t(f.firstBit),
+                                    uint8_t(f.lastBit), f.type == Signed};
         CanField_Encode(data, layout, r.value(i));
     }
     char text[64];

@@ -182,9 +182,9 @@ QString ConsoleWidget::askSavePath(bool* candump)
     const QString textFilter = tr("Texte (*.txt)");
     const QString candumpFilter = tr("Journal candump (*.log)");
     QString chosen = textFilter;
-    QString path = QFileDialog::getSaveFileName(this, tr("Enregistrer la console"), QString(),
-                                                textFilter + QStringLiteral(";;") + candumpFilter,
-                                                &chosen);
+    QString path =
+        QFileDialog::getSaveFileName(this, tr("Enregistrer la console"), QString(),
+                                     textFilter + QStringLiteral(";;") + candumpFilter, &chosen);
     if (path.isEmpty())
         return path;
     const QString suffix = QFileInfo(path).suffix().toLower();

@@ -10,8 +10,7 @@ FilterWidget::FilterWidget(const QString& frameName, QWidget* parent)
     connect(ui->displayCheckbox, &QCheckBox::clicked, this, &FilterWidget::FilterChanged);
     connect(ui->displayCheckbox, &QCheckBox::clicked, this, &FilterWidget::DisplayFilterUpdated);
     connect(ui->onChangeCheckbox, &QCheckBox::clicked, this, &FilterWidget::FilterChanged);
-    connect(ui->onChangeCheckbox, &QCheckBox::clicked, this,
-            &FilterWidget::OnChangeFilterUpdated);
+    connect(ui->onChangeCheckbox, &QCheckBox::clicked, this, &FilterWidget::OnChangeFilterUpdated);
 }
 
 FilterWidget::~FilterWidget()

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-FloodNode::FloodNode(int framesPerSecond, VirtualBus* b, Source c, bool onlyCopies,
-                     QObject* parent)
+FloodNode::FloodNode(int framesPerSecond, VirtualBus* b, Source c, QObject* parent)
     : QObject(parent), bus(b), copies(std::move(c)),
-      fps(std::min(framesPerSecond, capacity(b->bitrateKbit()))), copiesOnly(onlyCopies)
+      fps(std::min(framesPerSecond, capacity(b->bitrateKbit())))
 {
     bus->attach(this);
     clock.start();

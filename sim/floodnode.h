@@ -1,5 +1,6 @@
 // Load for tests: another node sending frames at a fixed rate, up to the bus's capacity.
-// Half are identifiers the converter does not use, half copies of the converter's frames.
+// Half are identifiers the converter does not use, half copies of the converter's frames (or all
+// copies), paused and resumed on demand.
 #ifndef BRELVIK_SIM_FLOODNODE_H
 #define BRELVIK_SIM_FLOODNODE_H
 
@@ -21,10 +22,8 @@ public:
     // their interframe space and no stuffing.
     static int capacity(int bitrateKbit) { return bitrateKbit * 1000 / 131; }
 
-    // `copies` gives the frames to copy (the converter's latest ones); with `copiesOnly` every
-    // frame is one of them, so a receiver of the converter's frames gets the whole flood.
-    FloodNode(int framesPerSecond, VirtualBus* bus, Source copies, bool copiesOnly = false,
-              QObject* parent = nullptr);
+    // `copies` gives the frames to copy (the converter's latest ones).
+    FloodNode(int framesPerSecond, VirtualBus* bus, Source copies, QObject* parent = nullptr);
     ~FloodNode() override;
 
     QString nodeName() const override { return QStringLiteral("flood"); }
@@ -35,6 +34,8 @@ public:
     quint64 sent() const { return count; }
     // Paused, it sends nothing; resumed, it starts at its rate again without a burst.
     void setRunning(bool on);
+    // Every frame a copy, so a receiver of the converter's frames gets the whole flood.
+    void setCopiesOnly(bool on) { copiesOnly = on; }
 
     // The n-th frame of the flood that is not a copy.
     static CanMessage foreignFrame(quint64 n);
@@ -45,7 +46,7 @@ private:
     VirtualBus* bus;
     Source copies;
     int fps;
-    bool copiesOnly;
+    bool copiesOnly = false;
     quint64 count = 0;
     quint64 countAtStart = 0; // `count` when the clock last started
     QElapsedTimer clock;

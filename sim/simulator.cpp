@@ -141,7 +141,8 @@ bool Simulator::start(QString* error)
             for (int i = ObjMeas1; i <= int(ObjWarnings); ++i)
                 frames.append(framecodec::encode(CanObjectIndex(i), address, {}));
             return frames;
-        }, opts.floodCopiesOnly);
+        });
+        flood->setCopiesOnly(opts.floodCopiesOnly);
     }
 
     if (!opts.adapters.isEmpty()) {

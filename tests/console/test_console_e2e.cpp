@@ -113,7 +113,8 @@ void TestConsoleEndToEnd::everyTracedFrameIsOneLine()
     QCOMPARE(linesOf(lines, control), 1);
     // Every kept line reads as its frame.
     QTRY_VERIFY_WITH_TIMEOUT(lines->rowCount() == lines->lineCount(), 5000);
-    QVERIFY(consoleLine(lines->line(lines->lineCount() - 1)).contains(" | meas1 | 0x03300000 | iHigh : <i>"));
+    QVERIFY(consoleLine(lines->line(lines->lineCount() - 1))
+                .contains(" | meas1 | 0x03300000 | iHigh : <i>"));
 }
 
 QTEST_MAIN(TestConsoleEndToEnd)

@@ -85,8 +85,8 @@ void TestConsoleLine::line_data()
         << QVector<Field>{field("b", Bitfield, {{0, "none"}, {1, "A"}})} << 0u
         << QVector<uint32_t>{0} << 0u << "14:03:27.045 | f | 0x00000000 | b : <i> none</i>";
     QTest::newRow("unknown type shows the name only")
-        << QVector<Field>{field("u", 9), field("a", Unsigned)} << 0u
-        << QVector<uint32_t>{5, 6} << 0u << "14:03:27.045 | f | 0x00000000 | u | a : <i>6</i>";
+        << QVector<Field>{field("u", 9), field("a", Unsigned)} << 0u << QVector<uint32_t>{5, 6}
+        << 0u << "14:03:27.045 | f | 0x00000000 | u | a : <i>6</i>";
     QVector<Field> many;
     QVector<uint32_t> manyValues;
     QString manyText = "14:03:27.045 | f | 0x00000000";
@@ -139,8 +139,8 @@ void TestConsoleLine::candumpLine()
     frame.fields = {field("mode", Enumeration, {}, 0, 0), field("setpoint", Unsigned, {}, 1, 4),
                     field("t", Signed, {}, 5, 5), clamp};
     const ConsoleRecord record(1700000000123456, &frame, {2, 0x01020304, uint32_t(-2), 1}, 0);
-    QCOMPARE(consoleCandumpLine(record),
-             QByteArray("(1700000000.123456) can0 06F00005#02040302" "01FE01"));
+    QCOMPARE(consoleCandumpLine(record), QByteArray("(1700000000.123456) can0 06F00005#02040302"
+                                                    "01FE01"));
 
     Frame empty;
     empty.identifier = 0x5B00000;
