@@ -85,6 +85,13 @@ const ConsoleRecord& ConsoleModel::line(int i) const
     return size_t(i) < rows.size() ? rows[size_t(i)] : pending[size_t(i) - rows.size()];
 }
 
+std::deque<ConsoleRecord> ConsoleModel::snapshot() const
+{
+    std::deque<ConsoleRecord> copy(rows);
+    copy.insert(copy.end(), pending.begin(), pending.end());
+    return copy;
+}
+
 int ConsoleModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(rows.size());

@@ -39,6 +39,8 @@ public:
     qint64 droppedCount() const { return dropped; }
     // Kept lines, oldest first, waiting ones included.
     const ConsoleRecord& line(int i) const;
+    // A copy of every kept line, for work away from the GUI thread.
+    std::deque<ConsoleRecord> snapshot() const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

@@ -7,6 +7,12 @@
 bool saveConsoleLines(const ConsoleModel& lines, const QString& path, ConsoleFileFormat format,
                       QString* error)
 {
+    return saveConsoleRecords(lines.snapshot(), path, format, error);
+}
+
+bool saveConsoleRecords(const std::deque<ConsoleRecord>& records, const QString& path,
+                        ConsoleFileFormat format, QString* error)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = file.errorString();
@@ -14,14 +20,14 @@ bool saveConsoleLines(const ConsoleModel& lines, const QString& path, ConsoleFil
     }
     // Written in blocks: a million lines never sit in memory as one text.
     QByteArray block;
-    const int count = lines.lineCount();
-    for (int i = 0; i < count; ++i) {
+    const size_t count = records.size();
+    for (size_t i = 0; i < count; ++i) {
         if (format == ConsoleFileFormat::Candump)
-            block += consoleCandumpLine(lines.line(i));
+            block += consoleCandumpLine(records[i]);
         else
-            block += consolePlainLine(lines.line(i)).toUtf8();
+            block += consolePlainLine(records[i]).toUtf8();
         block += '\n';
-        if (block.size() >= (1 << 20) || i == count - 1) {
+        if (block.size() >= (1 << 20) || i + 1 == count) {
             if (file.write(block) != block.size()) {
                 *error = file.errorString();
                 file.cancelWriting();

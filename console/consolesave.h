@@ -4,7 +4,11 @@
 #ifndef BRELVIK_CONSOLE_CONSOLESAVE_H
 #define BRELVIK_CONSOLE_CONSOLESAVE_H
 
+#include "console/consolerecord.h"
+
 #include <QString>
+
+#include <deque>
 
 class ConsoleModel;
 
@@ -16,5 +20,8 @@ enum class ConsoleFileFormat
 
 bool saveConsoleLines(const ConsoleModel& lines, const QString& path, ConsoleFileFormat format,
                       QString* error);
+// The same over a copy of the lines; safe on any thread (frame descriptors never change).
+bool saveConsoleRecords(const std::deque<ConsoleRecord>& records, const QString& path,
+                        ConsoleFileFormat format, QString* error);
 
 #endif

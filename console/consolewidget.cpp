@@ -12,8 +12,10 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QThread>
 
 #include <algorithm>
+#include <memory>
 
 ConsoleWidget::ConsoleWidget(const QVector<Frame*>& txFrames, const QVector<Frame*>& rxFrames,
                              QWidget* parent)
@@ -61,6 +63,9 @@ ConsoleWidget::ConsoleWidget(const QVector<Frame*>& txFrames, const QVector<Fram
 
 ConsoleWidget::~ConsoleWidget()
 {
+    // A save under way reads only its own copy of the lines; let it finish its file.
+    if (saver)
+        saver->wait();
     delete ui;
 }
 
@@ -203,10 +208,33 @@ void ConsoleWidget::save()
 {
     bool candump = false;
     const QString path = askSavePath(&candump);
-    if (path.isEmpty())
+    if (!path.isEmpty())
+        saveTo(path, candump);
+}
+
+void ConsoleWidget::saveTo(const QString& path, bool candump)
+{
+    if (saver)
         return;
-    QString error;
+    // Formatting a million lines takes seconds: the GUI thread, which also runs the control
+    // panel's 20 ms transmissions, only copies the records.
+    auto records = std::make_shared<std::deque<ConsoleRecord>>(model->snapshot());
     const ConsoleFileFormat format = candump ? ConsoleFileFormat::Candump : ConsoleFileFormat::Text;
-    if (!saveConsoleLines(*model, path, format, &error))
-        showError(tr("La console n'a pas pu être enregistrée dans %1 : %2").arg(path, error));
+    ui->saveConsoleButton->setEnabled(false);
+    saver = QThread::create([this, records, path, format] {
+        QString error;
+        const bool ok = saveConsoleRecords(*records, path, format, &error);
+        QMetaObject::invokeMethod(
+            this,
+            [this, ok, path, error] {
+                ui->saveConsoleButton->setEnabled(true);
+                if (!ok)
+                    showError(
+                        tr("La console n'a pas pu être enregistrée dans %1 : %2").arg(path, error));
+                emit saveFinished(ok);
+            },
+            Qt::QueuedConnection);
+    });
+    connect(saver, &QThread::finished, saver, &QObject::deleteLater);
+    saver->start();
 }

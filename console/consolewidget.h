@@ -8,6 +8,7 @@
 #include "console/consolerecord.h"
 
 #include <QMap>
+#include <QPointer>
 #include <QVector>
 #include <QWidget>
 
@@ -16,6 +17,7 @@ class ConsoleWidget;
 }
 class ConsoleModel;
 class FilterWidget;
+class QThread;
 
 class ConsoleWidget : public QWidget
 {
@@ -32,11 +34,15 @@ public:
     void appendLine(ConsoleRecord record);
 
     ConsoleModel* lines() const { return model; }
+    // Saves the kept lines away from the GUI thread; "Enregistrer" is disabled meanwhile and
+    // saveFinished() comes once the file is complete or has failed.
+    void saveTo(const QString& path, bool candump);
     FilterWidget* rxFilter(Frame* frame) const { return rxFilters.value(frame); }
     FilterWidget* txFilter(Frame* frame) const { return txFilters.value(frame); }
 
 signals:
     void FilterUpdated(Frame* frame, bool display, bool onChangeOnly);
+    void saveFinished(bool ok);
 
 public slots:
     void FilterWidgetUpdate(bool display, bool onChangeOnly);
@@ -62,7 +68,8 @@ private:
     QMap<Frame*, FilterWidget*> rxFilters;
     QMap<Frame*, FilterWidget*> txFilters;
     ConsoleModel* model;
-    bool following = true; // the view shows the newest line until the user scrolls up
+    QPointer<QThread> saver; // the save under way, if any
+    bool following = true;   // the view shows the newest line until the user scrolls up
     int widestLine = 0;
 };
 

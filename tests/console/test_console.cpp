@@ -331,8 +331,14 @@ void TestConsole::saveAsTextAndCandump()
 
     QTemporaryDir dir;
     const QString text = dir.filePath("trace.txt");
-    QString error;
-    QVERIFY2(saveConsoleLines(*model, text, ConsoleFileFormat::Text, &error), qPrintable(error));
+    // Written away from the GUI thread, "Enregistrer" off meanwhile.
+    QSignalSpy saved(console, &ConsoleWidget::saveFinished);
+    console->saveTo(text, false);
+    auto* saveButton = console->findChild<QPushButton*>("saveConsoleButton");
+    QVERIFY(!saveButton->isEnabled());
+    QTRY_COMPARE(saved.count(), 1);
+    QCOMPARE(saved.at(0).at(0).toBool(), true);
+    QVERIFY(saveButton->isEnabled());
     QFile file(text);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QStringList written = QString::fromUtf8(file.readAll()).split('\n');
@@ -343,6 +349,7 @@ void TestConsole::saveAsTextAndCandump()
     QVERIFY(written[1].endsWith("| control | 0x00100000 | v0 : 65535 | v1 : 0"));
 
     const QString log = dir.filePath("trace.log");
+    QString error;
     QVERIFY2(saveConsoleLines(*model, log, ConsoleFileFormat::Candump, &error), qPrintable(error));
     QProcess probe;
     probe.start("/usr/bin/python3", {"-c", "import can"});
