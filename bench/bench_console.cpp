@@ -8,6 +8,7 @@
 // Usage: bench_console [--duration S] [--cap LINES]
 #include "app/application.h"
 #include "app/mainwindow.h"
+#include "benchwindow.h"
 #include "can/canadapter.h"
 #include "can/canstack.h"
 #include "can/framecatalogue.h"
@@ -42,25 +43,6 @@
 namespace {
 
 const uint32_t kControlId = 0x100000;
-
-class SilentWindow : public MainWindow
-{
-public:
-    using MainWindow::MainWindow;
-
-protected:
-    void showMessage(int, const QString& title, const QString& text) override
-    {
-        std::fprintf(stderr, "message: %s: %s\n", qPrintable(title), qPrintable(text));
-    }
-};
-
-void wait(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 double cpuSeconds()
 {
@@ -112,14 +94,10 @@ double clickToBus(const QVector<BusLogLine>& control, double posted, int command
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir scratch;
     if (!scratch.isValid())
         return 1;
-    qputenv("HOME", scratch.filePath("home").toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", scratch.filePath("run").toLocal8Bit());
-    QDir().mkpath(scratch.filePath("home"));
+    usePrivateHome(scratch);
 
     QApplication app(argc, argv);
     QCommandLineParser parser;
