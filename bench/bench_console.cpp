@@ -122,7 +122,10 @@ int main(int argc, char** argv)
     SimProcess sim;
     if (!sim.start(scratch.filePath("bus.log"),
                    {"--adapter", "pcan-usb1", "--bitrate", "1000", "--slcan-tcp",
-                    QString("127.0.0.1:%1").arg(port), "--flood", "7634", "--flood-copies"}) ||
+                    QString("127.0.0.1:%1").arg(port), "--flood", "7634", "--flood-copies",
+                    // python-can reads far slower than the bus: keep it on the bus anyway,
+                    // reading what it can, so its CPU per frame can be compared.
+                    "--client-buffer-kib", "131072"}) ||
         !sim.command("flood off") || !sim.command("silent")) {
         std::fprintf(stderr, "converter-sim does not start\n");
         return 1;

@@ -31,6 +31,8 @@ def main():
         while running:
             if bus.recv(0.2) is not None:
                 frames += 1
+    except Exception as e:  # the simulator dropped us: report what was read
+        print("peer stopped: %s" % e, file=sys.stderr, flush=True)
     finally:
         cpu = cpu_seconds() - cpu0
         bus.shutdown()
