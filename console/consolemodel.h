@@ -17,11 +17,11 @@ class ConsoleModel : public QAbstractListModel
     Q_OBJECT
 
 public:
-    static const int kDefaultCapacity = 1000000;
-    static const int kBatchIntervalMs = 66; // 15 refreshes a second at the most
+    static constexpr int kDefaultCapacity = 1000000;
+    static constexpr int kBatchIntervalMs = 66; // 15 refreshes a second at the most
 
     // The line with its value parts between <i> and </i>, for the view's painter.
-    static const int TaggedLineRole = Qt::UserRole + 1;
+    static constexpr int TaggedLineRole = Qt::UserRole + 1;
 
     explicit ConsoleModel(QObject* parent = nullptr);
 

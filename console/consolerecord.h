@@ -13,7 +13,7 @@
 
 struct ConsoleRecord
 {
-    static const int kInlineValues = 8;
+    static constexpr int kInlineValues = 8;
 
     qint64 timeUs = 0;       // wall clock, microseconds since the epoch
     Frame* frame = nullptr;  // descriptors never change, so names and labels can be read later
