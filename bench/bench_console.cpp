@@ -37,7 +37,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -178,18 +182,21 @@ int main(int argc, char** argv)
     const qint64 tracedBefore = traced();
     const qint64 sentBefore = sentFrames;
     const double rssBefore = rssMiB();
+    QElapsedTimer wall;
     std::vector<double> beats;
+    std::vector<std::pair<double, double>> longBeats; // (interval, seconds into the run)
     QElapsedTimer beatClock;
     QTimer heartbeat;
     heartbeat.setTimerType(Qt::PreciseTimer);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
         beats.push_back(double(beatClock.nsecsElapsed()) / 1e6);
+        if (beats.back() > 50)
+            longBeats.emplace_back(beats.back(), wall.elapsed() / 1000.0);
         beatClock.restart();
     });
     double rssAtCap = -1;
     double capReachedAfter = -1;
     double rssMax = 0;
-    QElapsedTimer wall;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
         const double rss = rssMiB();
@@ -208,6 +215,21 @@ int main(int argc, char** argv)
     QTimer::singleShot(durationMs / 2 + 3000, [&] {
         stopPosted = nowSeconds();
         QMetaObject::invokeMethod(startButton, "click", Qt::QueuedConnection);
+    });
+
+    // The same heartbeat on a plain thread: what it misses, the machine took from the whole
+    // process, not the GUI thread's work.
+    std::atomic<bool> beating{true}; // cleared by the GUI thread, read by the reference beat
+    double referenceLongest = 0;     // written by the reference beat, read after its join
+    std::thread reference([&] {
+        auto last = std::chrono::steady_clock::now();
+        while (beating.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const auto now = std::chrono::steady_clock::now();
+            referenceLongest = std::max(
+                referenceLongest, std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+        }
     });
 
     const double cpu0 = cpuSeconds();
@@ -235,6 +257,8 @@ int main(int argc, char** argv)
     const double seconds = wall.elapsed() / 1000.0;
     heartbeat.stop();
     sampler.stop();
+    beating = false;
+    reference.join();
     const double rssEnd = rssMiB();
     const qint64 tracedSent = sentFrames - sentBefore;
     const qint64 tracedReceived = traced() - tracedBefore - tracedSent;
@@ -281,6 +305,10 @@ int main(int argc, char** argv)
                 "(goal under 50)\n",
                 beats.empty() ? 0.0 : *std::max_element(beats.begin(), beats.end()),
                 percentile(beats, 99));
+    std::printf("  a plain thread's 10 ms sleep, at most %.1f ms (the machine's share)\n",
+                referenceLongest);
+    for (const auto& b : longBeats)
+        std::printf("  GUI stall of %.0f ms at %.1f s\n", b.first, b.second);
     std::printf("program CPU: %.2f s, %.1f %% of one core (goal under 15 %%)\n", cpu,
                 100.0 * cpu / seconds);
     if (peerFrames > 0 && peerCpu > 0 && frames > 0) {

@@ -111,10 +111,12 @@ void TestConsoleEndToEnd::everyTracedFrameIsOneLine()
     QCOMPARE(linesOf(lines, meas1), expected);
     // The control panel's sends come through too: its unchanged 20 ms frame once.
     QCOMPARE(linesOf(lines, control), 1);
-    // Every kept line reads as its frame.
+    // The lines read as their frames.
     QTRY_VERIFY_WITH_TIMEOUT(lines->rowCount() == lines->lineCount(), 5000);
-    QVERIFY(consoleLine(lines->line(lines->lineCount() - 1))
-                .contains(" | meas1 | 0x03300000 | iHigh : <i>"));
+    int lastMeas1 = lines->lineCount() - 1;
+    while (lastMeas1 > 0 && lines->line(lastMeas1).frame != meas1)
+        --lastMeas1;
+    QVERIFY(consoleLine(lines->line(lastMeas1)).contains(" | meas1 | 0x03300000 | iHigh : <i>"));
 }
 
 QTEST_MAIN(TestConsoleEndToEnd)
