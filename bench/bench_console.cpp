@@ -5,7 +5,7 @@
 // the GUI event loop's stalls, the program's CPU share and its CPU per frame against the
 // peer's, resident memory once the console's bound is reached, how long the operator's Start
 // and Stop clicks take to reach the bus, and how the 20 ms "control" frame keeps time.
-// Usage: bench_console [--duration S] [--cap LINES]
+// Usage: bench_console [--duration S] [--cap LINES] [--no-trace]
 #include "app/application.h"
 #include "app/mainwindow.h"
 #include "benchwindow.h"
@@ -112,7 +112,9 @@ int main(int argc, char** argv)
                       "load so that memory is seen once the bound holds; the program keeps "
                       "1000000).",
                       "LINES", "250000"});
+    parser.addOption({"no-trace", "Leave tracing off: the same load without the console."});
     parser.process(app);
+    const bool tracing = !parser.isSet("no-trace");
     const int durationMs = int(parser.value("duration").toDouble() * 1000);
     const int cap = parser.value("cap").toInt();
 
@@ -149,9 +151,11 @@ int main(int argc, char** argv)
     ConsoleWidget* console = window->consoleController()->consoleWidget();
     ConsoleModel* lines = console->lines();
     lines->setCapacity(cap);
-    console->findChild<QPushButton*>("enableTraceButton")->click();
-    console->findChild<QCheckBox*>("displayAllRx")->click();
-    console->findChild<QCheckBox*>("displayAllTx")->click();
+    if (tracing) {
+        console->findChild<QPushButton*>("enableTraceButton")->click();
+        console->findChild<QCheckBox*>("displayAllRx")->click();
+        console->findChild<QCheckBox*>("displayAllTx")->click();
+    }
     auto* startButton = window->findChild<QPushButton*>("startConverterButton");
     if (!startButton) {
         std::fprintf(stderr, "the control panel's start button is missing\n");
@@ -248,7 +252,7 @@ int main(int argc, char** argv)
     // What is still queued is part of the work: wait until the console has it all.
     auto received = [&] { return traced() - sentFrames; };
     qint64 last = -1;
-    for (int i = 0; i < 300 && received() != last; ++i) {
+    for (int i = 0; tracing && i < 300 && received() != last; ++i) {
         last = received();
         wait(200);
     }
@@ -293,14 +297,20 @@ int main(int argc, char** argv)
             controlGaps.push_back(1000.0 * (control[i].seconds - control[i - 1].seconds));
     }
 
-    const double frames = double(tracedReceived + tracedSent);
+    // Without tracing, CPU per frame is per frame received.
+    const double frames = tracing ? double(tracedReceived + tracedSent) : double(busReceived);
     std::printf("%.1f s at full load (%.1f s with the queue drained), console bound %d lines\n",
                 (t1 - t0), seconds, cap);
-    std::printf("received frames: bus log %lld, console %lld, lost %lld (%.0f frames/s)\n",
-                (long long)busReceived, (long long)tracedReceived,
-                (long long)(busReceived - tracedReceived), double(tracedReceived) / (t1 - t0));
-    std::printf("sent frames traced: %lld; lines dropped by the bound: %lld\n",
-                (long long)tracedSent, (long long)dropped);
+    if (tracing) {
+        std::printf("received frames: bus log %lld, console %lld, lost %lld (%.0f frames/s)\n",
+                    (long long)busReceived, (long long)tracedReceived,
+                    (long long)(busReceived - tracedReceived), double(tracedReceived) / (t1 - t0));
+    } else {
+        std::printf("received frames: bus log %lld, tracing off\n", (long long)busReceived);
+    }
+    if (tracing)
+        std::printf("sent frames traced: %lld; lines dropped by the bound: %lld\n",
+                    (long long)tracedSent, (long long)dropped);
     std::printf("GUI event loop (10 ms heartbeat): longest interval %.1f ms, p99 %.1f ms "
                 "(goal under 50)\n",
                 beats.empty() ? 0.0 : *std::max_element(beats.begin(), beats.end()),
