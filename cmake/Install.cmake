@@ -27,6 +27,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/brelvik-hmi.svg
 
 # cpack -G DEB: a Debian package of the layout above.
 set(CPACK_PACKAGE_NAME brelvik-hmi)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Brelvik")
 set(CPACK_PACKAGE_CONTACT "Brelvik HMI maintainers <hmi@brelvik.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY

@@ -74,14 +74,16 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    const QStringList all = app.arguments().mid(1);
+    QStringList args;
     QString imagesDir;
     QString title;
-    for (int i = 0; i < args.size(); ++i) {
-        if ((args[i] == "--images" || args[i] == "--title") && i + 1 < args.size()) {
-            (args[i] == "--images" ? imagesDir : title) = args[i + 1];
-            args.remove(i, 2);
-            --i;
+    for (int i = 0; i < all.size(); ++i) {
+        if ((all[i] == "--images" || all[i] == "--title") && i + 1 < all.size()) {
+            (all[i] == "--images" ? imagesDir : title) = all[i + 1];
+            ++i;
+        } else {
+            args << all[i];
         }
     }
     if (args.size() != 2)
@@ -94,12 +96,13 @@ int main(int argc, char* argv[])
     if (imagesDir.isEmpty())
         imagesDir = QFileInfo(args[0]).absolutePath();
 
+    // QTextDocument::print() keeps its own 2 cm margin around the text, so the writer has none.
     QPdfWriter writer(args[1]);
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Brelvik HMI"));
     writer.setResolution(150);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(18, 16, 18, 16), QPageLayout::Millimeter));
+                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
 
     QTextDocument doc;
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -107,9 +110,9 @@ int main(int argc, char* argv[])
     doc.setDefaultFont(font);
     doc.setDefaultStyleSheet(QString());
     doc.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
-    // The page is laid out in the writer's device pixels; the text width is the page's.
-    const QRect page = writer.pageLayout().paintRectPixels(writer.resolution());
-    const QStringList missing = embedImages(doc, QDir(imagesDir), page.width() * 0.92);
+    // Image sizes are in screen pixels (96 per inch) whatever the writer's resolution.
+    const qreal textWidthMm = writer.pageLayout().paintRect(QPageLayout::Millimeter).width() - 40;
+    const QStringList missing = embedImages(doc, QDir(imagesDir), textWidthMm / 25.4 * 96);
     if (!missing.isEmpty())
         return fail("images not found in " + imagesDir + ": " + missing.join(", "));
     doc.print(&writer);

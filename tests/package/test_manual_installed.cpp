@@ -1,8 +1,11 @@
 // "Manuel" from an installed layout: the package test copies this program beside the
 // installed BrelvikHMI, so that the application's directory is the installed one, and
-// checks which file the menu entry asks the desktop to open in each language.
+// checks which file the menu entry asks the desktop to open in each language. It runs while
+// the installed converter-sim is up, so the window starts without an error box.
 #include "app/application.h"
 #include "app/mainwindow.h"
+#include "can/canadapter.h"
+#include "can/canstack.h"
 #include "settings/langinfo.h"
 
 #include <QAction>
@@ -19,7 +22,6 @@ public:
     using MainWindow::MainWindow;
 
 protected:
-    // No adapter here: the start-up error box is not what this test looks at.
     void showMessage(int, const QString&, const QString&) override {}
 };
 
@@ -39,7 +41,16 @@ class TestManualInstalled : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { registerBrelvikMetaTypes(); }
+    void initTestCase()
+    {
+        registerBrelvikMetaTypes();
+        CanStack_SetAdapter(Can_LayerOps());
+    }
+    void cleanupTestCase()
+    {
+        CanStack_Close();
+        CanStack_SetAdapter(nullptr);
+    }
     void manualOfEachLanguage_data();
     void manualOfEachLanguage();
 };

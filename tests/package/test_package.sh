@@ -45,12 +45,6 @@ if ldd "$lib/BrelvikHMI" "$lib/converter-sim" | grep -q 'not found'; then
   fail "unresolved libraries: $(ldd "$lib/BrelvikHMI" | grep 'not found')"
 fi
 
-# "Manuel" from the installed folder, in both languages.
-cp "$manual_test" "$lib/"
-HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run QT_QPA_PLATFORM=offscreen \
-  "$lib/$(basename "$manual_test")" || fail "\"Manuel\" does not find the installed manual"
-rm -f "$lib/$(basename "$manual_test")"
-
 # The installed program against the installed simulator, through the commands in bin/.
 export HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run QT_QPA_PLATFORM=offscreen
 log=$scratch/bus.log
@@ -67,6 +61,11 @@ pids+=("$!")
 exec {keep}>"$scratch/sim.in" # holds the simulator's input open
 for _ in $(seq 100); do grep -q ready "$scratch/sim.out" && break; sleep 0.1; done
 grep -q ready "$scratch/sim.out" || { cat "$scratch/sim.out" >&2; fail "converter-sim did not start"; }
+
+# "Manuel" from the installed folder, in both languages.
+cp "$manual_test" "$lib/"
+timeout 120 "$lib/$(basename "$manual_test")" || fail "\"Manuel\" does not find the installed manual"
+rm -f "$lib/$(basename "$manual_test")"
 
 (cd "$scratch/home" && exec "$root/usr/bin/brelvik-hmi") >"$scratch/hmi.out" 2>&1 &
 hmi=$!
