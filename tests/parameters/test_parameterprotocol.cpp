@@ -347,10 +347,17 @@ void TestParameterProtocol::destructionEndsBulkTransfer()
     emit manager->DownloadAllParameters();
     QTRY_VERIFY_WITH_TIMEOUT(progress.size() >= 3, 10000);
     manager.reset();
-    const size_t sentAtEnd = converter.requests().size();
+    // Counted where the stack hands frames to the adapter, after the worker has stopped.
+    const auto requestsSent = [] {
+        int n = 0;
+        for (const RawFrame& f : FakeAdapter::sent())
+            n += (f.identifier & ~0xFFu) == kParamReqId ? 1 : 0;
+        return n;
+    };
+    const int sentAtEnd = requestsSent();
     QVERIFY2(sentAtEnd < 129, qPrintable(QString::number(sentAtEnd)));
     QTest::qWait(200);
-    QCOMPARE(converter.requests().size(), sentAtEnd); // nothing goes out afterwards
+    QCOMPARE(requestsSent(), sentAtEnd); // nothing goes out afterwards
 }
 
 QTEST_GUILESS_MAIN(TestParameterProtocol)
