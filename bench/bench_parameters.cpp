@@ -4,6 +4,7 @@
 // Usage: bench_parameters [--rounds N]
 #include "app/application.h"
 #include "app/mainwindow.h"
+#include "benchwindow.h"
 #include "can/canadapter.h"
 #include "can/canstack.h"
 #include "can/framecatalogue.h"
@@ -29,25 +30,6 @@ namespace {
 
 constexpr uint32_t kParamReqId = 0x8300000;
 constexpr uint32_t kParamValId = 0x8D00000;
-
-class SilentWindow : public MainWindow
-{
-public:
-    using MainWindow::MainWindow;
-
-protected:
-    void showMessage(int, const QString& title, const QString& text) override
-    {
-        std::fprintf(stderr, "message: %s: %s\n", qPrintable(title), qPrintable(text));
-    }
-};
-
-void wait(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // Requests sent after `from` (bus-log seconds) and the sum of their answer delays.
 struct Exchange
@@ -94,14 +76,9 @@ void report(const char* name, double elapsed, const Exchange& e)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir scratch;
-    if (!scratch.isValid())
+    if (!useScratchEnvironment(scratch))
         return 1;
-    qputenv("HOME", scratch.filePath("home").toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", scratch.filePath("run").toLocal8Bit());
-    QDir().mkpath(scratch.filePath("home"));
 
     QApplication app(argc, argv);
     QCommandLineParser parser;
@@ -110,20 +87,9 @@ int main(int argc, char** argv)
     parser.process(app);
     const int rounds = qMax(1, parser.value("rounds").toInt());
 
-    if (qEnvironmentVariableIsEmpty("BRELVIK_BIN_DIR"))
-        qputenv("BRELVIK_BIN_DIR", QCoreApplication::applicationDirPath().toLocal8Bit());
-    if (!SimProcess::prepareRuntimeDir()) {
-        std::fprintf(stderr, "cannot prepare the runtime directory\n");
-        return 1;
-    }
     SimProcess sim;
-    if (!sim.start(scratch.filePath("bus.log"), {"--adapter", "pcan-usb1"})) {
-        std::fprintf(stderr, "converter-sim does not start\n");
+    if (!startSimulator(sim, scratch))
         return 1;
-    }
-
-    registerBrelvikMetaTypes();
-    CanStack_SetAdapter(Can_LayerOps());
     LangInfo lang;
     auto* window = new SilentWindow(&lang);
     window->show();

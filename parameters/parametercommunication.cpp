@@ -85,28 +85,25 @@ void ParameterCommunication::SaveParameters()
     emit parameterSaveFinished(ok);
 }
 
+bool ParameterCommunication::acceptedRequest(Action action, uint32_t id, uint32_t value)
+{
+    if (stopping.load())
+        return false;
+    drain();
+    sendRequest(action, id, value);
+    Answer a;
+    // A write is judged by the status alone: the answer's identifier is not compared.
+    return waitAnswer(&a) && a.status;
+}
+
 void ParameterCommunication::UploadParameter(uint32_t parameterId, uint32_t parameterValue)
 {
-    bool ok = false;
-    if (!stopping.load()) {
-        drain();
-        sendRequest(Update, parameterId, parameterValue);
-        Answer a;
-        ok = waitAnswer(&a) && a.status;
-    }
-    emit uploadOneParameterFinished(ok);
+    emit uploadOneParameterFinished(acceptedRequest(Update, parameterId, parameterValue));
 }
 
 void ParameterCommunication::SetCal(uint32_t parameterId)
 {
-    bool ok = false;
-    if (!stopping.load()) {
-        drain();
-        sendRequest(EnableCal, parameterId, kSaveConfirmId);
-        Answer a;
-        ok = waitAnswer(&a) && a.status;
-    }
-    emit uploadOneParameterFinished(ok);
+    emit uploadOneParameterFinished(acceptedRequest(EnableCal, parameterId, kSaveConfirmId));
 }
 
 void ParameterCommunication::DownloadParameter(uint32_t parameterId)

@@ -74,6 +74,8 @@ private:
     // Sets the fields given (a negative value leaves the field as the previous request put
     // it) and sends "paramReq".
     void sendRequest(Action action, int64_t id, int64_t value);
+    // Sends one request and reports whether the converter accepted it.
+    bool acceptedRequest(Action action, uint32_t id, uint32_t value);
     // One unit of the answer semaphore within the timeout, and the answer it stands for.
     bool waitAnswer(Answer* answer);
     // Sleeps unless stopped; false when stopped.
