@@ -8,6 +8,8 @@
 #include <QSemaphore>
 #include <QThread>
 
+// `result` and `value` are written by the worker before it releases `done` and read by the
+// caller after taking it; the semaphore orders them, no lock is needed.
 struct ParameterManager::Pending
 {
     QSemaphore done; // one unit once `result` and `value` are set
