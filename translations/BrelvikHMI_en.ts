@@ -31,6 +31,65 @@
     </message>
 </context>
 <context>
+    <name>ConsoleWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:10pt; font-weight:600;&quot;&gt;Transmission&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-size:10pt; font-weight:600;&quot;&gt;Transmission&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p align=&quot;center&quot;&gt;&lt;span style=&quot; font-size:10pt; font-weight:600;&quot;&gt;Réception&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p align=&quot;center&quot;&gt;&lt;span style=&quot; font-size:10pt; font-weight:600;&quot;&gt;Reception&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Affichage</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Au changement</source>
+        <translation>On change</translation>
+    </message>
+    <message>
+        <source>Afficher les trames</source>
+        <translation>Trace frames</translation>
+    </message>
+    <message>
+        <source>Effacer</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Enregistrer</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>%L1 lignes plus anciennes retirées</source>
+        <translation>%L1 older lines removed</translation>
+    </message>
+    <message>
+        <source>Texte (*.txt)</source>
+        <translation>Text (*.txt)</translation>
+    </message>
+    <message>
+        <source>Journal candump (*.log)</source>
+        <translation>candump log (*.log)</translation>
+    </message>
+    <message>
+        <source>Enregistrer la console</source>
+        <translation>Save the console</translation>
+    </message>
+    <message>
+        <source>Erreur</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>La console n&apos;a pas pu être enregistrée dans %1 : %2</source>
+        <translation>The console could not be saved to %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>ControlWidget</name>
     <message>
         <source>Contrôle du convertisseur</source>
@@ -297,6 +356,13 @@
     </message>
 </context>
 <context>
+    <name>CsvParameter</name>
+    <message>
+        <source>La ligne %1 du fichier n&apos;est pas un identifiant suivi d&apos;une valeur hexadécimale : « %2 ».</source>
+        <translation>Line %1 of the file is not an identifier followed by a hexadecimal value: &quot;%2&quot;.</translation>
+    </message>
+</context>
+<context>
     <name>ExpertModeWindow</name>
     <message>
         <source>Mode expert</source>
@@ -309,6 +375,13 @@
 </context>
 <context>
     <name>FieldWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>FilterWidget</name>
     <message>
         <source>Form</source>
         <translation>Form</translation>
@@ -509,6 +582,16 @@ Please connect the CAN interface and choose &apos;CAN Configuration -&gt; Reconn
         <source>La mise à jour de la langue sera effectuée au prochain démarrage.</source>
         <translation>The new language will be used at the next start.</translation>
     </message>
+    <message>
+        <source>Le programme démarre avec les réglages par défaut.</source>
+        <translation>The program starts with the default settings.</translation>
+    </message>
+    <message>
+        <source>Les réglages n&apos;ont pas pu être enregistrés dans le fichier %1.
+%2</source>
+        <translation>The settings could not be saved to the file %1.
+%2</translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxController</name>
@@ -522,6 +605,18 @@ Veuillez (re)connecter l&apos;interface CAN et faire &apos;Configuration-&gt;Rec
         <translation>An error occurred while communicating with the CAN interface.
 Please (re)connect the CAN interface and choose &apos;CAN Configuration -&gt; Reconnect&apos;.</translation>
     </message>
+    <message>
+        <source>l&apos;interface CAN est absente ou en erreur</source>
+        <translation>the CAN interface is missing or in error</translation>
+    </message>
+    <message>
+        <source>la pile CAN est en erreur (code 0x%1)</source>
+        <translation>the CAN stack is in error (code 0x%1)</translation>
+    </message>
+    <message>
+        <source>Trame %1 non envoyée : %2. Faire &apos;Configuration-&gt;Reconnecter&apos;.</source>
+        <translation>Frame %1 not sent: %2. Use &apos;Configuration-&gt;Reconnect&apos;.</translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxWidget</name>
@@ -532,6 +627,198 @@ Please (re)connect the CAN interface and choose &apos;CAN Configuration -&gt; Re
     <message>
         <source>Sélectionner les trames à afficher</source>
         <translation>Select the frames to display</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterComparison</name>
+    <message>
+        <source>Id : %1 - Fichier local : %2 - Convertisseur : %3
+</source>
+        <translation>Id: %1 - Local file: %2 - Converter: %3
+</translation>
+    </message>
+    <message>
+        <source>Id : %1 - Fichier local : %2 - Convertisseur : manquant
+</source>
+        <translation>Id: %1 - Local file: %2 - Converter: missing
+</translation>
+    </message>
+    <message>
+        <source>Id : %1 - Fichier local : manquant - Convertisseur : %2
+</source>
+        <translation>Id: %1 - Local file: missing - Converter: %2
+</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterController</name>
+    <message>
+        <source>Le convertisseur doit être en mode maintenance pour télécharger les paramètres.</source>
+        <translation>The converter must be in maintenance mode to read the parameters.</translation>
+    </message>
+    <message>
+        <source>Réception des paramètres en cours</source>
+        <translation>Receiving the parameters</translation>
+    </message>
+    <message>
+        <source>Sauvegarde du fichier de paramètres</source>
+        <translation>Save the parameter file</translation>
+    </message>
+    <message>
+        <source>Fichiers CSV (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>Erreur</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Le convertisseur doit être en mode maintenance pour envoyer les paramètres.</source>
+        <translation>The converter must be in maintenance mode to send the parameters.</translation>
+    </message>
+    <message>
+        <source>Ouvrir le fichier de paramètres</source>
+        <translation>Open the parameter file</translation>
+    </message>
+    <message>
+        <source>Le fichier « %1 » ne peut pas être lu : %2</source>
+        <translation>The file &quot;%1&quot; cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>Aucun paramètre n&apos;a été envoyé.</source>
+        <translation>No parameter was sent.</translation>
+    </message>
+    <message>
+        <source>Envoi des paramètres en cours</source>
+        <translation>Sending the parameters</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>L&apos;opération s&apos;est déroulée correctement.</source>
+        <translation>The operation completed successfully.</translation>
+    </message>
+    <message>
+        <source>Une erreur est apparue lors de l&apos;écriture du fichier.</source>
+        <translation>An error occurred while writing the file.</translation>
+    </message>
+    <message>
+        <source>Informations</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Enregistrement des paramètres effectué avec succès.</source>
+        <translation>The parameters were saved successfully.</translation>
+    </message>
+    <message>
+        <source>Une erreur est apparue lors de l&apos;enregistrement des paramètres. Vérifiez que le convertisseur est en mode Réglage/Maintenance.</source>
+        <translation>An error occurred while saving the parameters. Check that the converter is in settings/maintenance mode.</translation>
+    </message>
+    <message>
+        <source>Attention</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Sauvegarder les paramètres puis éteindre le convertisseur pour prendre en compte la configuration CAN puis modifier la configuration CAN IHM.</source>
+        <translation>Save the parameters, then switch the converter off and on to apply its CAN configuration, then change the CAN configuration of this program.</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterModificationWindow</name>
+    <message>
+        <source>Modification des paramètres</source>
+        <translation>Parameter editing</translation>
+    </message>
+    <message>
+        <source>Paramètre</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Valeur décimale</source>
+        <translation>Decimal value</translation>
+    </message>
+    <message>
+        <source>Unité</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Lire</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Modifier</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Sauvegarder</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Erreur</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Une erreur est apparue. Vérifiez que le convertisseur est en mode Réglage/Maintenance.</source>
+        <translation>An error occurred. Check that the converter is in settings/maintenance mode.</translation>
+    </message>
+</context>
+<context>
+    <name>ParametersDiffWindow</name>
+    <message>
+        <source>Différences</source>
+        <translation>Differences</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p align=&quot;center&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Différences fichier de paramètres - convertisseur&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p align=&quot;center&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Differences between parameter file and converter&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>Success</translation>
+    </message>
+    <message>
+        <source>L&apos;opération s&apos;est déroulée correctement.</source>
+        <translation>The operation completed successfully.</translation>
+    </message>
+</context>
+<context>
+    <name>ParametersStatusWindow</name>
+    <message>
+        <source>Progression</source>
+        <translation>Progress</translation>
+    </message>
+</context>
+<context>
+    <name>PersistenceManager</name>
+    <message>
+        <source>Le fichier de réglages %1 n&apos;est pas lu : %2.</source>
+        <translation>The settings file %1 is not read: %2.</translation>
+    </message>
+    <message>
+        <source>pas de copie possible dans %1</source>
+        <translation>no copy possible in %1</translation>
+    </message>
+    <message>
+        <source>Les réglages n&apos;ont pas été enregistrés dans %1 : %2.</source>
+        <translation>The settings were not saved to %1: %2.</translation>
+    </message>
+    <message>
+        <source>il n&apos;a pas été lu au démarrage</source>
+        <translation>it was not read at start-up</translation>
+    </message>
+    <message>
+        <source>écriture impossible dans %1</source>
+        <translation>cannot write to %1</translation>
+    </message>
+    <message>
+        <source>l&apos;entrée %1 n&apos;y serait pas lisible</source>
+        <translation>the entry %1 would not be readable there</translation>
     </message>
 </context>
 <context>
@@ -555,6 +842,33 @@ Please (re)connect the CAN interface and choose &apos;CAN Configuration -&gt; Re
     <message>
         <source>R</source>
         <translation>R</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>ce n&apos;est pas un fichier ordinaire</source>
+        <translation>it is not a regular file</translation>
+    </message>
+    <message>
+        <source>c&apos;est un lien symbolique vers un fichier absent</source>
+        <translation>it is a symbolic link to a missing file</translation>
+    </message>
+    <message>
+        <source>c&apos;est un lien symbolique vers autre chose qu&apos;un fichier ordinaire</source>
+        <translation>it is a symbolic link to something other than a regular file</translation>
+    </message>
+    <message>
+        <source>c&apos;est un lien symbolique vers le fichier d&apos;un autre utilisateur</source>
+        <translation>it is a symbolic link to another user&apos;s file</translation>
+    </message>
+    <message>
+        <source>il dépasse 1 Mio</source>
+        <translation>it is larger than 1 MiB</translation>
+    </message>
+    <message>
+        <source>il a changé pendant la lecture</source>
+        <translation>it changed while being read</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,11 @@
 #include "app/mainwindow.h"
 #include "can/canadapter.h"
 #include "can/canstack.h"
+#include "parameters/parametercomparison.h"
+#include "parameters/parametercontroller.h"
+#include "parameters/parametermodificationwindow.h"
+#include "parameters/parametersdiffwindow.h"
+#include "parameters/parametersstatuswindow.h"
 #include "settings/addresswindow.h"
 #include "settings/bitrateselectionwindow.h"
 #include "settings/expertmodewindow.h"
@@ -15,6 +20,8 @@
 #include "settings/persistencemanager.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -77,6 +84,42 @@ bool writeSettings()
     file.write("[Mode]\nmode=1\nmodeEnable=0\n");
     file.close();
     return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// The parameter windows as the user meets them: one parameter read from the converter, a
+// bulk transfer under way, and the differences found after an import.
+bool saveParameterWindows(MainWindow& window, const QDir& out)
+{
+    ParameterController* params = window.parameterController();
+    if (!params)
+        return false;
+    ParameterModificationWindow* single = params->modificationWidget();
+    single->show();
+    settle(200);
+    single->readButtonPressed();
+    settle(300);
+    bool ok = save(single, out, "parameters-single");
+    single->hide();
+
+    ParametersStatusWindow* status = params->statusWidget();
+    status->setProgressRange(100);
+    status->setProgress(40);
+    status->setStatusText(QCoreApplication::translate("ParameterController",
+                                                      "Réception des paramètres en cours"));
+    status->show();
+    settle(150);
+    ok = save(status, out, "parameters-progress") && ok;
+    status->hide();
+
+    ParametersDiffWindow diff(&window);
+    QVector<uint32_t> converter(12, 0), file(12, 0);
+    file[3] = 25;
+    converter[3] = 20;
+    file[7] = 3000;
+    converter[7] = 2500;
+    diff.setDiffText(compareParameters(converter, file));
+    ok = saveDialog(diff, out, "parameters-diff") && ok;
+    return ok;
 }
 
 class Simulator
@@ -178,12 +221,20 @@ int main(int argc, char* argv[])
         auto* tabs = window.findChild<QTabWidget*>("tabs");
         if (!tabs)
             return fail("the main window has no tab widget");
+        // The console traces the received frames while its picture is taken.
+        auto* traceAll = window.findChild<QCheckBox*>("displayAllRx");
+        auto* trace = window.findChild<QPushButton*>("enableTraceButton");
+        if (traceAll && trace) {
+            traceAll->click();
+            trace->click();
+        }
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
             settle(i == 0 ? 300 : 1200);
             ok = save(&window, out, "expert-" + tabs->widget(i)->objectName()) && ok;
         }
         tabs->setCurrentIndex(0);
+        ok = saveParameterWindows(window, out) && ok;
         window.displayExpertMode(); // leaves expert mode without a question
         settle(1500);
         ok = save(&window, out, "operator") && ok;
