@@ -10,6 +10,7 @@
 
 #include <QJsonObject>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -68,6 +69,9 @@ public:
     // "inTemp2", "outTemp2") in V, A or °C; false for an unknown name.
     bool pin(const QString& name, double value);
     bool release(const QString& name); // "all" releases every pin
+    // A refused identifier answers every "update" with Failure and keeps its value.
+    void refuseWrites(uint32_t id, bool refuse);
+    void acceptAllWrites() { refusedWrites.clear(); }
     Plant& plant() { return model; }
 
     // Observation.
@@ -127,6 +131,7 @@ private:
     qint64 saveAtMs = 0;
 
     QMap<QString, double> pins;
+    QSet<uint32_t> refusedWrites;
 };
 
 #endif

@@ -288,6 +288,21 @@ QString Simulator::runCommand(const QString& line, bool* quit)
             return QStringLiteral("error: %1 is not pinned").arg(w[1]);
         return QStringLiteral("ok");
     }
+    if ((cmd == QLatin1String("refuse-write") || cmd == QLatin1String("accept-write")) &&
+        w.size() == 2) {
+        if (!needConverter())
+            return noConverter;
+        Converter& c = converter->converter();
+        if (cmd == QLatin1String("accept-write") && w[1] == QLatin1String("all")) {
+            c.acceptAllWrites();
+            return QStringLiteral("ok");
+        }
+        uint32_t id = 0;
+        if (!parseUInt(w[1], &id) || id >= simparams::Count)
+            return QStringLiteral("error: expected a parameter identifier 0..128");
+        c.refuseWrites(id, cmd == QLatin1String("refuse-write"));
+        return QStringLiteral("ok");
+    }
     if (cmd == QLatin1String("source") && w.size() == 3) {
         if (!needConverter())
             return noConverter;
