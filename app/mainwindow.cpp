@@ -5,6 +5,8 @@
 #include "can/canstack.h"
 #include "control/controlwidgetcontroller.h"
 #include "messaging/messageboxcontroller.h"
+#include "parameters/parametercontroller.h"
+#include "parameters/parametermanager.h"
 #include "settings/bitrateselectionwindow.h"
 #include "settings/dialogloop.h"
 #include "settings/expertmodewindow.h"
@@ -26,6 +28,9 @@ MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
 
     messageBoxCtrl = new MessageBoxController(ui->tabMessageBox);
     ui->tabMessageBox->layout()->addWidget(messageBoxCtrl->GetWidget());
+
+    parameterManager = new ParameterManager;
+    parameterCtrl = new ParameterController(parameterManager);
 
     PersistenceManager::instance()->registerItem(&expertMode);
     PersistenceManager::instance()->registerItem(&security);
@@ -55,6 +60,28 @@ MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
     connect(ui->actionMode_expert, &QAction::triggered, this, &MainWindow::displayExpertMode);
     connect(ui->actionChanger_l_adresse_CAN, &QAction::triggered, messageBoxCtrl,
             &MessageBoxController::UpdateAddress);
+
+    connect(ui->actionUpdateParameters, &QAction::triggered, parameterCtrl,
+            &ParameterController::ShowModificationWindow);
+    connect(ui->actionUploadParameters, &QAction::triggered, parameterCtrl,
+            &ParameterController::UploadParameters);
+    connect(ui->actionDownloadParameters, &QAction::triggered, parameterCtrl,
+            &ParameterController::DownloadParameters);
+    connect(ui->actionSaveParameters, &QAction::triggered, parameterCtrl,
+            &ParameterController::SaveParameters);
+    connect(parameterCtrl, &ParameterController::DownloadAllParameters, parameterManager,
+            &ParameterManager::DownloadAllParameters);
+    connect(parameterCtrl, &ParameterController::UploadParameterArray, parameterManager,
+            &ParameterManager::UploadParameterArray);
+    connect(parameterManager, &ParameterManager::DownloadAllParametersFinished, parameterCtrl,
+            &ParameterController::DownloadAllParametersFinished);
+    connect(parameterManager, &ParameterManager::UploadParameterArrayFinished, parameterCtrl,
+            &ParameterController::UploadParameterArrayFinished);
+    // Direct: the answers are stored on the receive thread, so they arrive while the GUI
+    // thread waits in a parameter operation.
+    connect(messageBoxCtrl, &MessageBoxController::FrameReceivedEvent, parameterManager,
+            &ParameterManager::FrameReceived, Qt::DirectConnection);
+
     connect(ui->tabs, &QTabWidget::currentChanged, this, &MainWindow::tabUpdate);
 }
 
@@ -63,6 +90,10 @@ MainWindow::~MainWindow()
     delete ui;
     delete messageBoxCtrl;
     delete controlCtrl;
+    // After the messaging controller, which delivers answers to the manager; the manager
+    // ends a running bulk transfer rather than wait for it.
+    delete parameterCtrl;
+    delete parameterManager;
 }
 
 void MainWindow::applyMode(bool rebuild)
@@ -91,6 +122,7 @@ void MainWindow::applyMode(bool rebuild)
     ui->actionLangue->setVisible(expertModeActive);
 
     controlCtrl->setExpertMode(expertModeActive);
+    parameterCtrl->setExpertMode(expertModeActive);
     controlCtrl->setMaintenanceKey(security.maintenanceKey);
 
     connect(messageBoxCtrl, &MessageBoxController::FrameReceivedEvent, controlCtrl,

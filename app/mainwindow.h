@@ -14,6 +14,8 @@ class MainWindow;
 class ControlWidgetController;
 class LangInfo;
 class MessageBoxController;
+class ParameterController;
+class ParameterManager;
 
 class MainWindow : public QMainWindow
 {
@@ -26,6 +28,8 @@ public:
     bool isExpertModeActive() const { return expertModeActive; }
     ControlWidgetController* controlController() const { return controlCtrl; }
     MessageBoxController* messagingController() const { return messageBoxCtrl; }
+    ParameterController* parameterController() const { return parameterCtrl; }
+    ParameterManager* parameterManagerObject() const { return parameterManager; }
 
 public slots:
     void changeBitrate();
@@ -52,6 +56,8 @@ private:
     Ui::MainWindow* ui;
     MessageBoxController* messageBoxCtrl = nullptr;
     ControlWidgetController* controlCtrl = nullptr;
+    ParameterManager* parameterManager = nullptr;
+    ParameterController* parameterCtrl = nullptr;
     CanInfos canInfos;
     LangInfo* langInfo;
     ExpertMode expertMode;
