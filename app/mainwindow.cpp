@@ -2,6 +2,7 @@
 
 #include "ui_mainwindow.h"
 
+#include "calibration/calibrationcontroller.h"
 #include "can/canstack.h"
 #include "control/controlwidgetcontroller.h"
 #include "messaging/messageboxcontroller.h"
@@ -31,6 +32,8 @@ MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
 
     parameterManager = new ParameterManager;
     parameterCtrl = new ParameterController(parameterManager);
+    calibrationCtrl = new CalibrationController(parameterManager, ui->tabCalibration);
+    ui->tabCalibration->layout()->addWidget(calibrationCtrl->GetWidget());
 
     PersistenceManager::instance()->registerItem(&expertMode);
     PersistenceManager::instance()->registerItem(&security);
@@ -60,6 +63,8 @@ MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
     connect(ui->actionMode_expert, &QAction::triggered, this, &MainWindow::displayExpertMode);
     connect(ui->actionChanger_l_adresse_CAN, &QAction::triggered, messageBoxCtrl,
             &MessageBoxController::UpdateAddress);
+    connect(messageBoxCtrl, &MessageBoxController::FrameReceivedEvent, calibrationCtrl,
+            &CalibrationController::FrameReceived);
 
     connect(ui->actionUpdateParameters, &QAction::triggered, parameterCtrl,
             &ParameterController::ShowModificationWindow);
@@ -93,6 +98,7 @@ MainWindow::~MainWindow()
     // After the messaging controller, which delivers answers to the manager; the manager
     // ends a running bulk transfer rather than wait for it.
     delete parameterCtrl;
+    delete calibrationCtrl;
     delete parameterManager;
 }
 
@@ -129,6 +135,28 @@ void MainWindow::applyMode(bool rebuild)
             &ControlWidgetController::FrameReceived);
     connect(messageBoxCtrl, &MessageBoxController::FrameTimeoutEvent, controlCtrl,
             &ControlWidgetController::FrameTimeout);
+    connectCalibration();
+}
+
+// The calibration drives the control panel of the current mode; the connections to a
+// replaced panel went with it.
+void MainWindow::connectCalibration()
+{
+    using Cal = CalibrationController;
+    using Ctl = ControlWidgetController;
+    connect(calibrationCtrl, &Cal::calibrationStartConverter, controlCtrl,
+            &Ctl::startButtonClicked);
+    connect(calibrationCtrl, &Cal::calibrationSetpointValue, controlCtrl,
+            &Ctl::calibrationSetpointValue);
+    connect(controlCtrl, &Ctl::controlSetpointValue, calibrationCtrl,
+            &Cal::controlSetpointValue);
+    connect(calibrationCtrl, &Cal::simulateClickedOnMaintenanceButton, controlCtrl,
+            &Ctl::maintenanceButtonClicked);
+    connect(calibrationCtrl, &Cal::controlAutoCalControlType, controlCtrl,
+            &Ctl::controlAutoCalControlType);
+    connect(calibrationCtrl, &Cal::controlModeType, controlCtrl, &Ctl::controlModeType);
+    connect(calibrationCtrl, &Cal::simulateClickedOnResetButton, controlCtrl,
+            &Ctl::alarmButtonClicked);
 }
 
 void MainWindow::displayExpertMode()
@@ -213,6 +241,8 @@ void MainWindow::openManual()
 
 void MainWindow::tabUpdate()
 {
+    if (currentTab == ui->tabCalibration)
+        calibrationCtrl->leaveCalibration();
     currentTab = ui->tabs->currentWidget();
 }
 

@@ -11,6 +11,7 @@
 namespace Ui {
 class MainWindow;
 }
+class CalibrationController;
 class ControlWidgetController;
 class LangInfo;
 class MessageBoxController;
@@ -30,6 +31,7 @@ public:
     MessageBoxController* messagingController() const { return messageBoxCtrl; }
     ParameterController* parameterController() const { return parameterCtrl; }
     ParameterManager* parameterManagerObject() const { return parameterManager; }
+    CalibrationController* calibrationController() const { return calibrationCtrl; }
 
 public slots:
     void changeBitrate();
@@ -50,6 +52,7 @@ protected:
 
 private:
     void applyMode(bool rebuild);
+    void connectCalibration();
     bool restartCan();
     void showCanRestartError();
 
@@ -58,6 +61,7 @@ private:
     ControlWidgetController* controlCtrl = nullptr;
     ParameterManager* parameterManager = nullptr;
     ParameterController* parameterCtrl = nullptr;
+    CalibrationController* calibrationCtrl = nullptr;
     CanInfos canInfos;
     LangInfo* langInfo;
     ExpertMode expertMode;

@@ -90,6 +90,11 @@ QWidget* CalibrationController::GetWidget()
     return calibrationWidget;
 }
 
+CalibrationWidget* CalibrationController::widget() const
+{
+    return calibrationWidget;
+}
+
 uint32_t CalibrationController::softwareMode() const
 {
     return stackField(ObjSetpointInfos, 0);

@@ -31,7 +31,7 @@ public:
     ~CalibrationController() override;
 
     QWidget* GetWidget() override;
-    CalibrationWidget* widget() const { return calibrationWidget; }
+    CalibrationWidget* widget() const;
 
     // The operator left the calibration tab: nothing may stay forced on the converter.
     void leaveCalibration();
