@@ -148,8 +148,7 @@ void MainWindow::connectCalibration()
             &Ctl::startButtonClicked);
     connect(calibrationCtrl, &Cal::calibrationSetpointValue, controlCtrl,
             &Ctl::calibrationSetpointValue);
-    connect(controlCtrl, &Ctl::controlSetpointValue, calibrationCtrl,
-            &Cal::controlSetpointValue);
+    connect(controlCtrl, &Ctl::controlSetpointValue, calibrationCtrl, &Cal::controlSetpointValue);
     connect(calibrationCtrl, &Cal::simulateClickedOnMaintenanceButton, controlCtrl,
             &Ctl::maintenanceButtonClicked);
     connect(calibrationCtrl, &Cal::controlAutoCalControlType, controlCtrl,

@@ -68,8 +68,7 @@ CalibrationController::CalibrationController(ParameterManager* manager, QWidget*
             &CalibrationController::selectCalibrationType);
     connect(w, &CalibrationWidget::endOfCalibration, this,
             &CalibrationController::endOfCalibration);
-    connect(w, &CalibrationWidget::measureValidated, this,
-            &CalibrationController::validateMeasure);
+    connect(w, &CalibrationWidget::measureValidated, this, &CalibrationController::validateMeasure);
     connect(w, &CalibrationWidget::cancel, this, &CalibrationController::calibrationCancelled);
     connect(w, &CalibrationWidget::startConverterButtonClicked, this,
             &CalibrationController::calibrationStartConverter);
@@ -325,8 +324,7 @@ void CalibrationController::recordPoint(bool second)
     (second ? main.measured2 : main.measured1) = measured;
     if (split) {
         (second ? share.real2 : share.real1) = real;
-        (second ? share.measured2 : share.measured1) =
-            measurementOf(secondIndex, meas1, meas4) * s;
+        (second ? share.measured2 : share.measured1) = measurementOf(secondIndex, meas1, meas4) * s;
     }
 
     if (second) {
@@ -409,7 +407,8 @@ void CalibrationController::endOfCalibration()
         const int copy = measureIndex == VHigh ? VHigh2 : VLow2;
         CalibrationChannel previous;
         bool gainFailed = false;
-        ok = readChain(copy, &previous, &gainFailed) && writeChain(copy, result, previous, &written);
+        ok =
+            readChain(copy, &previous, &gainFailed) && writeChain(copy, result, previous, &written);
     }
     if (ok && splitCase()) {
         const CalibrationResult share =

@@ -54,13 +54,11 @@ CalibrationResult computeGainOffset(const CalibrationChannel& c, int32_t scale)
         return r;
     }
     const double S = double(scale);
-    const double slope =
-        double(difference(c.real1, c.real2)) / double(difference(a1, a2));
+    const double slope = double(difference(c.real1, c.real2)) / double(difference(a1, a2));
     const float gain = float((slope - K) * S);
     if (!truncateToInt32(double(gain), &r.gain))
         return r;
-    const float offset =
-        float(double(c.real1) - double(a1) * double(r.gain) / S - double(a1) * K);
+    const float offset = float(double(c.real1) - double(a1) * double(r.gain) / S - double(a1) * K);
     if (!truncateToInt32(double(offset), &r.offset))
         return r;
     r.status = CalibrationResult::Ok;

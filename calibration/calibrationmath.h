@@ -57,16 +57,15 @@ struct CalibrationChannel
 
 // The converter's internal reading behind one reported measurement; false when the chain's
 // gain makes the slope zero or the result leaves the 32-bit range.
-bool internalReading(int32_t measured, int32_t gain, int32_t offset, int32_t scale,
-                     int32_t* adc);
+bool internalReading(int32_t measured, int32_t gain, int32_t offset, int32_t scale, int32_t* adc);
 
 struct CalibrationResult
 {
     enum Status
     {
         Ok,
-        SameReading,  // both points give the same internal reading: no slope to fit
-        OutOfRange,   // a reading, the gain or the offset does not fit the parameters
+        SameReading, // both points give the same internal reading: no slope to fit
+        OutOfRange,  // a reading, the gain or the offset does not fit the parameters
     } status = OutOfRange;
     int32_t gain = 0;
     int32_t offset = 0;

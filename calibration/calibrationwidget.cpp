@@ -28,8 +28,7 @@ QString stateStyle(const QString& text)
         weightAndColour = "font: bold 16px; font-family: Calibri; color: rgb(12, 128, 0);";
     else if (text == QLatin1String("MAINTENANCE"))
         weightAndColour = "font: bold 16px; font-family: Calibri; color: rgb(217, 125, 2);";
-    return QLatin1String("background-color: rgb(240, 240, 240); ") +
-           QLatin1String(weightAndColour);
+    return QLatin1String("background-color: rgb(240, 240, 240); ") + QLatin1String(weightAndColour);
 }
 
 } // namespace
@@ -195,8 +194,7 @@ void CalibrationWidget::updateStartButton(const QString& text)
     const bool running = text == QLatin1String("RUNNING");
     ui->startConverterButton->setText(running ? tr("Arrêter le convertisseur")
                                               : tr("Démarrer le convertisseur"));
-    ui->startConverterButton->setStyleSheet(
-        QLatin1String(running ? kStopStyle : kStartStyle));
+    ui->startConverterButton->setStyleSheet(QLatin1String(running ? kStopStyle : kStartStyle));
 }
 
 void CalibrationWidget::setActualSetpoint(double value, const QString& suffix, int decimals)

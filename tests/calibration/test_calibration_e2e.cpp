@@ -125,10 +125,9 @@ void TestCalibrationEndToEnd::start(const QStringList& simArgs)
     sim = std::make_unique<SimProcess>();
     // Status frames every 20 ms, so that the converter's answer to a maintenance request is
     // in well before the calibration looks, even on a loaded machine.
-    QVERIFY(sim->start(tmp.filePath(name + ".log"),
-                       QStringList{"--status", statusPath, "--params", paramsPath,
-                                   "--period-ms", "20"} +
-                           simArgs));
+    QVERIFY(sim->start(tmp.filePath(name + ".log"), QStringList{"--status", statusPath, "--params",
+                                                                paramsPath, "--period-ms", "20"} +
+                                                        simArgs));
     window = std::make_unique<TestWindow>(&lang);
     window->show();
     window->displayExpertMode();
@@ -263,7 +262,7 @@ void TestCalibrationEndToEnd::currentInOpenLoop()
 {
     start({});
     chooseConverterMode(2); // boost: the converter reports I Low with the opposite sign
-    cal<QComboBox>("productSelect")->setCurrentIndex(1); // Norel
+    cal<QComboBox>("productSelect")->setCurrentIndex(1);   // Norel
     cal<QComboBox>("measureComboBox")->setCurrentIndex(3); // I Low
     cal<QPushButton>("measureSelectButton")->click();
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));

@@ -44,24 +44,22 @@ void TestCalibrationMath::gainAndOffset_data()
     QTest::newRow("points in either order")
         << 4096 << 0 << 0 << 2000 << 1000 << 2300 << 1100 << ok << 599 << -98;
     // A negative fit truncates toward zero, not down: (1000/1366 - K) * 8192 = -0.93.
-    QTest::newRow("I High scale")
-        << 8192 << 0 << 0 << 1000 << 2000 << 1100 << 2100 << ok << 0 << 100;
+    QTest::newRow("I High scale") << 8192 << 0 << 0 << 1000 << 2000 << 1100 << 2100 << ok << 0
+                                  << 100;
     // Readings of a chain that already has a gain and offset: a1 = (1000-50)/(K+0.1) = 1141.
     QTest::newRow("existing gain and offset")
         << 4096 << 410 << 50 << 1000 << 2000 << 1000 << 2000 << ok << 411 << 50;
-    QTest::newRow("same internal reading")
-        << 4096 << 0 << 0 << 1000 << 1000 << 1100 << 2300 << CalibrationResult::SameReading
-        << 0 << 0;
+    QTest::newRow("same internal reading") << 4096 << 0 << 0 << 1000 << 1000 << 1100 << 2300
+                                           << CalibrationResult::SameReading << 0 << 0;
     // With gain / S + K = 1.73, 1000 and 1001 are both 577 counts.
     QTest::newRow("different measurements, same reading")
-        << 4096 << 4096 << 0 << 1000 << 1001 << 1000 << 5000 << CalibrationResult::SameReading
-        << 0 << 0;
+        << 4096 << 4096 << 0 << 1000 << 1001 << 1000 << 5000 << CalibrationResult::SameReading << 0
+        << 0;
     // gain / S + K = 0: the chain's parameters give no reading at all.
     QTest::newRow("zero slope") << 4096 << -2999 << 0 << 1000 << 2000 << 1100 << 2300
                                 << CalibrationResult::OutOfRange << 0 << 0;
-    QTest::newRow("gain beyond 32 bits")
-        << 4096 << 0 << 0 << 0 << 1 << -2000000000 << 2000000000 << CalibrationResult::OutOfRange
-        << 0 << 0;
+    QTest::newRow("gain beyond 32 bits") << 4096 << 0 << 0 << 0 << 1 << -2000000000 << 2000000000
+                                         << CalibrationResult::OutOfRange << 0 << 0;
 }
 
 void TestCalibrationMath::gainAndOffset()
@@ -100,10 +98,10 @@ void TestCalibrationMath::fitMakesTheChainTrue_data()
     QTest::addColumn<double>("p2");
     QTest::addColumn<double>("p3");
 
-    QTest::newRow("V High 3 % steep") << 4096 << 8.24 << 250.0 << 8200 << 0 << 380e3 << 420e3
-                                      << 400e3;
-    QTest::newRow("I High 3.5 % flat, negative") << 8192 << 0.965 << -80.0 << 2194 << 0 << -5e3
-                                                 << -15e3 << -10e3;
+    QTest::newRow("V High 3 % steep")
+        << 4096 << 8.24 << 250.0 << 8200 << 0 << 380e3 << 420e3 << 400e3;
+    QTest::newRow("I High 3.5 % flat, negative")
+        << 8192 << 0.965 << -80.0 << 2194 << 0 << -5e3 << -15e3 << -10e3;
 }
 
 void TestCalibrationMath::fitMakesTheChainTrue()
