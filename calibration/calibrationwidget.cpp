@@ -170,6 +170,9 @@ void CalibrationWidget::setCurrents(double iLow, double iHigh)
 
 void CalibrationWidget::setState(const QString& text)
 {
+    // The state comes with every status frame; a style sheet is only worth redoing on a change.
+    if (ui->softModeLineEdit->text() == text && !ui->softModeLineEdit->styleSheet().isEmpty())
+        return;
     ui->softModeLineEdit->setText(text);
     ui->softModeLineEdit->setStyleSheet(stateStyle(text));
 }
@@ -192,8 +195,11 @@ void CalibrationWidget::setControlType(const QString& text)
 void CalibrationWidget::updateStartButton(const QString& text)
 {
     const bool running = text == QLatin1String("RUNNING");
-    ui->startConverterButton->setText(running ? tr("Arrêter le convertisseur")
-                                              : tr("Démarrer le convertisseur"));
+    const QString label =
+        running ? tr("Arrêter le convertisseur") : tr("Démarrer le convertisseur");
+    if (ui->startConverterButton->text() == label)
+        return;
+    ui->startConverterButton->setText(label);
     ui->startConverterButton->setStyleSheet(QLatin1String(running ? kStopStyle : kStartStyle));
 }
 
