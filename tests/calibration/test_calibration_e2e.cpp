@@ -68,6 +68,8 @@ private slots:
     void currentOfPowerBoardTwo();
     void refusedOffsetKeepsTheOldPair();
     void converterStaysOutOfMaintenance();
+    void leavingTheTabUndoesTheOpenLoop();
+    void cancelOnPowerBoardTwoUndoesTheOpenLoop();
 
 private:
     void start(const QStringList& simArgs);
@@ -246,12 +248,11 @@ void TestCalibrationEndToEnd::voltageOfTheProduct()
     QVERIFY(cal<QGroupBox>("measureSelectBox")->isEnabled());
     QVERIFY(!cal<QPushButton>("finishButton")->isEnabled());
 
-    const int gain = parameter(5);
-    const int offset = parameter(6);
-    QVERIFY(gain != gainBefore || offset != offsetBefore);
+    // Saved, and what the converter works with.
     const QMap<int, uint32_t> saved = savedParameters();
-    QCOMPARE(saved.value(5), uint32_t(gain));
-    QCOMPARE(saved.value(6), uint32_t(offset));
+    QVERIFY(int(saved.value(5)) != gainBefore || int(saved.value(6)) != offsetBefore);
+    QTRY_COMPARE_WITH_TIMEOUT(parameter(5), int(saved.value(5)), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(parameter(6), int(saved.value(6)), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(status()["state"].toString(), QString("standby"), 5000);
 
     setTrueValue("vHigh1", 400);
@@ -267,7 +268,7 @@ void TestCalibrationEndToEnd::currentInOpenLoop()
     cal<QPushButton>("measureSelectButton")->click();
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
     QVERIFY(cal<QGroupBox>("measure1Box")->isEnabled());
-    QCOMPARE(parameter(30), 1); // open loop enabled for the calibration
+    QTRY_COMPARE_WITH_TIMEOUT(parameter(30), 1, 5000); // open loop enabled for the calibration
     // The control panel regulates in open loop meanwhile.
     QTRY_COMPARE_WITH_TIMEOUT(status()["controlType"].toInt(), 122, 5000);
 
@@ -279,12 +280,12 @@ void TestCalibrationEndToEnd::currentInOpenLoop()
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes[0].startsWith("Informations"), qPrintable(boxes[0]));
 
-    QCOMPARE(parameter(30), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(parameter(30), 0, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(status()["controlType"].toInt() != 122, 5000);
     const QMap<int, uint32_t> saved = savedParameters();
     QCOMPARE(saved.value(30), 0u);
-    QCOMPARE(saved.value(7), uint32_t(parameter(7))); // PAR_PARAM_ILOW_GAIN_BOOST
-    QCOMPARE(saved.value(8), uint32_t(parameter(8)));
+    QTRY_COMPARE_WITH_TIMEOUT(parameter(7), int(saved.value(7)), 5000); // ILOW_GAIN_BOOST
+    QTRY_COMPARE_WITH_TIMEOUT(parameter(8), int(saved.value(8)), 5000);
 
     setTrueValue("iLow1", 40);
     QTRY_VERIFY_WITH_TIMEOUT(std::fabs(measurement("iLow1", "reported") - 40) <= 0.1, 5000);
@@ -319,9 +320,9 @@ void TestCalibrationEndToEnd::currentOfPowerBoardTwo()
 
     // PAR_PARAM_IHIGH2_GAIN_BOOST / _OFFSET_BOOST, saved; the product's chain is untouched.
     const QMap<int, uint32_t> saved = savedParameters();
-    QCOMPARE(saved.value(13), uint32_t(parameter(13)));
-    QCOMPARE(saved.value(14), uint32_t(parameter(14)));
-    QCOMPARE(parameter(11), productGain);
+    QTRY_COMPARE_WITH_TIMEOUT(parameter(13), int(saved.value(13)), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(parameter(14), int(saved.value(14)), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(parameter(11), productGain, 5000);
     setTrueValue("iHigh2", 10);
     QTRY_VERIFY_WITH_TIMEOUT(std::fabs(measurement("iHigh2", "reported") - 10) <= 0.1, 5000);
 }
@@ -344,8 +345,8 @@ void TestCalibrationEndToEnd::refusedOffsetKeepsTheOldPair()
                                                   "l'envoi ou la sauvegarde des paramètres.\n"
                                                   "Abandon")});
     // The new gain went in, and was put back before the save.
-    QCOMPARE(parameter(5), gainBefore);
-    QCOMPARE(parameter(6), offsetBefore);
+    QTRY_COMPARE_WITH_TIMEOUT(parameter(5), gainBefore, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(parameter(6), offsetBefore, 5000);
     const QMap<int, uint32_t> saved = savedParameters();
     QCOMPARE(saved.value(5), uint32_t(gainBefore));
     QCOMPARE(saved.value(6), uint32_t(offsetBefore));
@@ -362,6 +363,53 @@ void TestCalibrationEndToEnd::converterStaysOutOfMaintenance()
     QVERIFY2(boxes[0].contains("mode maintenance"), qPrintable(boxes[0]));
     QVERIFY(!cal<QGroupBox>("measure1Box")->isEnabled());
     QVERIFY(cal<QPushButton>("measureSelectButton")->isEnabled());
+}
+
+void TestCalibrationEndToEnd::leavingTheTabUndoesTheOpenLoop()
+{
+    start({});
+    cal<QComboBox>("productSelect")->setCurrentIndex(1);   // Norel
+    cal<QComboBox>("measureComboBox")->setCurrentIndex(2); // I High
+    cal<QPushButton>("measureSelectButton")->click();
+    QVERIFY(cal<QGroupBox>("measure1Box")->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(parameter(30), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(status()["controlType"].toInt(), 122, 5000);
+
+    auto* tabs = window->findChild<QTabWidget*>("tabs");
+    tabs->setCurrentWidget(window->findChild<QWidget*>("tabConsole"));
+    QTRY_COMPARE_WITH_TIMEOUT(parameter(30), 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(status()["controlType"].toInt() != 122, 5000);
+    QVERIFY(cal<QGroupBox>("measureSelectBox")->isEnabled());
+    QVERIFY(!cal<QGroupBox>("measure1Box")->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(status()["state"].toString(), QString("standby"), 5000);
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+
+    // Between two other tabs the converter is left alone.
+    const int requests = sim->framesOf(kMaintenanceId, "pcan-usb1").size();
+    tabs->setCurrentWidget(window->findChild<QWidget*>("tabMessageBox"));
+    tabs->setCurrentWidget(window->findChild<QWidget*>("tabCustom"));
+    QTest::qWait(500);
+    QCOMPARE(sim->framesOf(kMaintenanceId, "pcan-usb1").size(), requests);
+}
+
+void TestCalibrationEndToEnd::cancelOnPowerBoardTwoUndoesTheOpenLoop()
+{
+    // The open loop is enabled when the current is chosen, before the board is.
+    start({"--double", "--hw-version", "3"});
+    cal<QComboBox>("productSelect")->setCurrentIndex(1);   // Norel
+    cal<QComboBox>("measureComboBox")->setCurrentIndex(3); // I Low
+    cal<QPushButton>("measureSelectButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(parameter(30), 1, 5000);
+    cal<QComboBox>("measureComboBox_2")->setCurrentIndex(2); // Power board 2
+    cal<QPushButton>("measureSelectButton_2")->click();
+    QVERIFY(cal<QGroupBox>("measure1Box")->isEnabled());
+
+    cal<QPushButton>("cancelButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(parameter(30), 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(status()["controlType"].toInt() != 122, 5000);
+    QVERIFY(cal<QGroupBox>("measureSelectBox")->isEnabled());
+    QVERIFY(!cal<QGroupBox>("measure1Box")->isEnabled());
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
 }
 
 QTEST_MAIN(TestCalibrationEndToEnd)
