@@ -140,6 +140,14 @@ void Converter::refuseWrites(uint32_t id, bool refuse)
         refusedWrites.remove(id);
 }
 
+void Converter::refuseReads(uint32_t id, bool refuse)
+{
+    if (refuse)
+        refusedReads.insert(id);
+    else
+        refusedReads.remove(id);
+}
+
 bool Converter::knownParameter(uint32_t id) const
 {
     if (id >= simparams::Count || id >= opts.paramFailFrom)
@@ -254,7 +262,7 @@ void Converter::handleParamReq(const QVector<uint32_t>& v, qint64 nowMs)
     const bool writable = current == Settings || current == Maintenance;
     switch (action) {
     case Read:
-        if (knownParameter(id))
+        if (knownParameter(id) && !refusedReads.contains(id))
             answer(id, params[int(id)], true);
         else
             answer(id, 0, false);

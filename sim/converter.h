@@ -69,9 +69,15 @@ public:
     // "inTemp2", "outTemp2") in V, A or °C; false for an unknown name.
     bool pin(const QString& name, double value);
     bool release(const QString& name); // "all" releases every pin
-    // A refused identifier answers every "update" with Failure and keeps its value.
+    // A refused identifier answers every "update" (or "read") with Failure and keeps its
+    // value.
     void refuseWrites(uint32_t id, bool refuse);
-    void acceptAllWrites() { refusedWrites.clear(); }
+    void refuseReads(uint32_t id, bool refuse);
+    void acceptAll()
+    {
+        refusedWrites.clear();
+        refusedReads.clear();
+    }
     Plant& plant() { return model; }
 
     // Observation.
@@ -132,6 +138,7 @@ private:
 
     QMap<QString, double> pins;
     QSet<uint32_t> refusedWrites;
+    QSet<uint32_t> refusedReads;
 };
 
 #endif

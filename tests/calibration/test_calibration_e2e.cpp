@@ -68,6 +68,7 @@ private slots:
     void currentOfPowerBoardTwo();
     void refusedOffsetKeepsTheOldPair();
     void converterStaysOutOfMaintenance();
+    void unreadOffsetStopsTheSplitCalibration();
     void leavingTheTabUndoesTheOpenLoop();
     void cancelOnPowerBoardTwoUndoesTheOpenLoop();
 
@@ -338,7 +339,7 @@ void TestCalibrationEndToEnd::refusedOffsetKeepsTheOldPair()
     validatePoint(1, "vHigh1");
     setTrueValue("vHigh1", 420);
     validatePoint(2, "vHigh1");
-    QVERIFY(sim->command("refuse-write 6"));
+    QVERIFY(sim->command("refuse write 6"));
     cal<QPushButton>("finishButton")->click();
 
     QCOMPARE(boxes, QStringList{QString::fromUtf8("Erreur: Une erreur s'est produite lors de "
@@ -363,6 +364,22 @@ void TestCalibrationEndToEnd::converterStaysOutOfMaintenance()
     QVERIFY2(boxes[0].contains("mode maintenance"), qPrintable(boxes[0]));
     QVERIFY(!cal<QGroupBox>("measure1Box")->isEnabled());
     QVERIFY(cal<QPushButton>("measureSelectButton")->isEnabled());
+}
+
+void TestCalibrationEndToEnd::unreadOffsetStopsTheSplitCalibration()
+{
+    // A double product of hardware version 2 calibrates its current as a whole, shared
+    // between the boards; neither share may start from an offset the converter did not give.
+    start({"--double", "--hw-version", "2"});
+    QVERIFY(sim->command("refuse read 97"));               // PAR_PARAM_ILOW_OFFSET_BUCK
+    cal<QComboBox>("measureComboBox")->setCurrentIndex(3); // I Low
+    cal<QPushButton>("measureSelectButton")->click();
+    QVERIFY(cal<QCheckBox>("doubleProductCheckBox")->isChecked());
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].contains(QString::fromUtf8("récupération des paramètres")),
+             qPrintable(boxes[0]));
+    QVERIFY(!cal<QGroupBox>("measure1Box")->isEnabled());
+    QVERIFY(cal<QGroupBox>("measureSelectBox")->isEnabled());
 }
 
 void TestCalibrationEndToEnd::leavingTheTabUndoesTheOpenLoop()
