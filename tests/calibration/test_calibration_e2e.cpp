@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtEndian>
 #include <QtTest>
 
 #include <cmath>
@@ -33,6 +34,7 @@
 namespace {
 
 const uint32_t kMaintenanceId = 0xB00000;
+const uint32_t kParamReqId = 0x8300000;
 
 // Answers the window's own boxes and the password prompt without a modal loop.
 class TestWindow : public MainWindow
@@ -330,9 +332,16 @@ void TestCalibrationEndToEnd::currentOfPowerBoardTwo()
 
 void TestCalibrationEndToEnd::refusedOffsetKeepsTheOldPair()
 {
+    // A converter saved with its own V High pair.
+    const int gainBefore = 29500;
+    const int offsetBefore = 120;
+    {
+        QFile f(tmp.filePath("refusedOffsetKeepsTheOldPair.params"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("5 29500\n6 120\n");
+    }
     start({});
-    const int gainBefore = parameter(5);
-    const int offsetBefore = parameter(6);
+    QCOMPARE(parameter(5), gainBefore);
     cal<QComboBox>("measureComboBox")->setCurrentIndex(0);
     cal<QPushButton>("measureSelectButton")->click();
     setTrueValue("vHigh1", 380);
@@ -340,14 +349,26 @@ void TestCalibrationEndToEnd::refusedOffsetKeepsTheOldPair()
     setTrueValue("vHigh1", 420);
     validatePoint(2, "vHigh1");
     QVERIFY(sim->command("refuse write 6"));
+    const int requestsBefore = sim->framesOf(kParamReqId, "pcan-usb1").size();
     cal<QPushButton>("finishButton")->click();
 
     QCOMPARE(boxes, QStringList{QString::fromUtf8("Erreur: Une erreur s'est produite lors de "
                                                   "l'envoi ou la sauvegarde des paramètres.\n"
                                                   "Abandon")});
-    // The new gain went in, and was put back before the save.
+    // The new gain went in, the offset was refused, and the gain was put back.
+    QVector<uint32_t> gainWrites;
+    const QVector<BusLogLine> requests = sim->framesOf(kParamReqId, "pcan-usb1");
+    for (int i = requestsBefore; i < requests.size(); ++i) {
+        const QByteArray& d = requests[i].data;
+        if (uint8_t(d[0]) == 2 && uint8_t(d[1]) == 5) // update PAR_PARAM_VHIGH_GAIN
+            gainWrites << qFromLittleEndian<uint32_t>(d.constData() + 3);
+    }
+    QCOMPARE(gainWrites.size(), 2);
+    QVERIFY(int(gainWrites[0]) != gainBefore);
+    QCOMPARE(int(gainWrites[1]), gainBefore);
     QTRY_COMPARE_WITH_TIMEOUT(parameter(5), gainBefore, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(parameter(6), offsetBefore, 5000);
+    // Whatever was saved is the old pair.
     const QMap<int, uint32_t> saved = savedParameters();
     QCOMPARE(saved.value(5), uint32_t(gainBefore));
     QCOMPARE(saved.value(6), uint32_t(offsetBefore));
