@@ -57,13 +57,26 @@ private:
     void answer()
     {
         QWidget* w = QApplication::activeModalWidget();
+        if (!w) {
+            // A dialog that is being shown is not registered as modal yet.
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->isVisible() && qobject_cast<QFileDialog*>(top))
+                    w = top;
+            }
+        }
         if (auto* box = qobject_cast<QMessageBox*>(w)) {
             boxes << box->windowTitle() + QLatin1Char('|') + box->text();
             box->button(QMessageBox::Ok)->click();
         } else if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
-            ++fileDialogs;
+            // The dialog fills its view on a thread of its own and may reset the selection
+            // meanwhile: close it only once it holds the file.
             dialog->selectFile(nextFile);
-            QMetaObject::invokeMethod(dialog, "accept");
+            if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                edit->setText(nextFile);
+            if (dialog->selectedFiles().value(0) == nextFile) {
+                ++fileDialogs;
+                static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+            }
         } else if (auto* diff = qobject_cast<ParametersDiffWindow*>(w)) {
             diffs << diff->diffText();
             diff->accept();
@@ -171,16 +184,17 @@ QString TestParametersEndToEnd::writeFile(const QString& name, const QVector<uin
 double TestParametersEndToEnd::longestControlGap(double from, double to)
 {
     sim->command("release all"); // the log then holds every frame up to the answer
+    // The ends of the span count as frames: a thread that sent nothing at all shows as one
+    // gap as long as the span.
     double longest = 0;
-    double previous = -1;
+    double previous = from;
     for (const BusLogLine& line : sim->framesOf(kControlId, "pcan-usb1")) {
         if (line.seconds < from || line.seconds > to)
             continue;
-        if (previous >= 0)
-            longest = qMax(longest, line.seconds - previous);
+        longest = qMax(longest, line.seconds - previous);
         previous = line.seconds;
     }
-    return longest;
+    return qMax(longest, to - previous);
 }
 
 QVector<BusLogLine> TestParametersEndToEnd::requestsSent()
