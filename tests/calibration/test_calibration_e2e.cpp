@@ -68,6 +68,7 @@ private slots:
     void voltageOfTheProduct();
     void currentInOpenLoop();
     void currentOfPowerBoardTwo();
+    void voltageOfADoubleProductGoesToBothBoards();
     void refusedOffsetKeepsTheOldPair();
     void converterStaysOutOfMaintenance();
     void unreadOffsetStopsTheSplitCalibration();
@@ -328,6 +329,31 @@ void TestCalibrationEndToEnd::currentOfPowerBoardTwo()
     QTRY_COMPARE_WITH_TIMEOUT(parameter(11), productGain, 5000);
     setTrueValue("iHigh2", 10);
     QTRY_VERIFY_WITH_TIMEOUT(std::fabs(measurement("iHigh2", "reported") - 10) <= 0.1, 5000);
+}
+
+void TestCalibrationEndToEnd::voltageOfADoubleProductGoesToBothBoards()
+{
+    // Hardware version 2: no choice of board; both boards' V Low chains get the pair.
+    start({"--double", "--hw-version", "2"});
+    cal<QComboBox>("measureComboBox")->setCurrentIndex(1); // V Low
+    cal<QPushButton>("measureSelectButton")->click();
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+    QVERIFY(cal<QCheckBox>("doubleProductCheckBox")->isChecked());
+    QVERIFY(cal<QGroupBox>("measure1Box")->isEnabled());
+    setTrueValue("vLow1", 40);
+    validatePoint(1, "vLow1");
+    setTrueValue("vLow1", 56);
+    validatePoint(2, "vLow1");
+    cal<QPushButton>("finishButton")->click();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith("Informations"), qPrintable(boxes[0]));
+
+    const QMap<int, uint32_t> saved = savedParameters();
+    QCOMPARE(saved.value(105), saved.value(3)); // PAR_PARAM_VLOW2_GAIN, PAR_PARAM_VLOW_GAIN
+    QCOMPARE(saved.value(106), saved.value(4));
+    QTRY_COMPARE_WITH_TIMEOUT(parameter(105), int(saved.value(3)), 5000);
+    setTrueValue("vLow1", 48);
+    QTRY_VERIFY_WITH_TIMEOUT(std::fabs(measurement("vLow1", "reported") - 48) <= 0.1, 5000);
 }
 
 void TestCalibrationEndToEnd::refusedOffsetKeepsTheOldPair()
