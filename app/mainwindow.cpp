@@ -3,6 +3,7 @@
 #include "ui_mainwindow.h"
 
 #include "app/application.h"
+#include "calibration/calibrationcontroller.h"
 #include "can/canstack.h"
 #include "console/consolecontroller.h"
 #include "control/controlwidgetcontroller.h"
@@ -47,6 +48,8 @@ MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
     ui->tabConsole->layout()->addWidget(consoleCtrl->GetWidget());
     parameterManager = new ParameterManager;
     parameterCtrl = new ParameterController(parameterManager);
+    calibrationCtrl = new CalibrationController(parameterManager, ui->tabCalibration);
+    ui->tabCalibration->layout()->addWidget(calibrationCtrl->GetWidget());
 
     PersistenceManager::instance()->registerItem(&expertMode);
     PersistenceManager::instance()->registerItem(&security);
@@ -87,6 +90,8 @@ MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
             &ConsoleController::FrameReceived);
     connect(messageBoxCtrl, &MessageBoxController::FrameSentEvent, consoleCtrl,
             &ConsoleController::FrameSent);
+    connect(messageBoxCtrl, &MessageBoxController::FrameReceivedEvent, calibrationCtrl,
+            &CalibrationController::FrameReceived);
 
     connect(ui->actionUpdateParameters, &QAction::triggered, parameterCtrl,
             &ParameterController::ShowModificationWindow);
@@ -126,6 +131,7 @@ MainWindow::~MainWindow()
     // After the messaging controller, which delivers answers to the manager; the manager
     // ends a running bulk transfer rather than wait for it.
     delete parameterCtrl;
+    delete calibrationCtrl;
     delete parameterManager;
 }
 
@@ -164,6 +170,27 @@ void MainWindow::applyMode(bool rebuild)
             &ControlWidgetController::FrameTimeout);
     connect(controlCtrl, &ControlWidgetController::FrameSentEvent, consoleCtrl,
             &ConsoleController::FrameSent);
+    connectCalibration();
+}
+
+// The calibration drives the control panel of the current mode; the connections to a
+// replaced panel went with it.
+void MainWindow::connectCalibration()
+{
+    using Cal = CalibrationController;
+    using Ctl = ControlWidgetController;
+    connect(calibrationCtrl, &Cal::calibrationStartConverter, controlCtrl,
+            &Ctl::startButtonClicked);
+    connect(calibrationCtrl, &Cal::calibrationSetpointValue, controlCtrl,
+            &Ctl::calibrationSetpointValue);
+    connect(controlCtrl, &Ctl::controlSetpointValue, calibrationCtrl, &Cal::controlSetpointValue);
+    connect(calibrationCtrl, &Cal::simulateClickedOnMaintenanceButton, controlCtrl,
+            &Ctl::maintenanceButtonClicked);
+    connect(calibrationCtrl, &Cal::controlAutoCalControlType, controlCtrl,
+            &Ctl::controlAutoCalControlType);
+    connect(calibrationCtrl, &Cal::controlModeType, controlCtrl, &Ctl::controlModeType);
+    connect(calibrationCtrl, &Cal::simulateClickedOnResetButton, controlCtrl,
+            &Ctl::alarmButtonClicked);
 }
 
 void MainWindow::displayExpertMode()
@@ -248,6 +275,8 @@ void MainWindow::openManual()
 
 void MainWindow::tabUpdate()
 {
+    if (currentTab == ui->tabCalibration)
+        calibrationCtrl->leaveCalibration();
     currentTab = ui->tabs->currentWidget();
 }
 

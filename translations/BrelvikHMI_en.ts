@@ -31,6 +31,222 @@
     </message>
 </context>
 <context>
+    <name>CalibrationController</name>
+    <message>
+        <source>Attention</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Le convertisseur n&apos;est pas passé en mode maintenance. La calibration ne peut pas continuer.</source>
+        <translation>The converter did not enter maintenance mode. The calibration cannot continue.</translation>
+    </message>
+    <message>
+        <source>Le convertisseur étant en marche, la calibration ne peut pas être exécutée.</source>
+        <translation>The converter is running, so the calibration cannot be carried out.</translation>
+    </message>
+    <message>
+        <source>Erreur</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Une erreur est apparue lors de la procédure de récupération des paramètres. &lt;br/&gt;Abandon</source>
+        <translation>An error occurred while reading the parameters. &lt;br/&gt;Aborted</translation>
+    </message>
+    <message>
+        <source>Les deux mesures donnent la même lecture interne du convertisseur : aucun gain ne peut en être calculé.
+Veuillez amener le convertisseur à un second point de mesure distinct du premier.</source>
+        <translation>Both measurements give the same internal reading of the converter: no gain can be computed from them.
+Please bring the converter to a second measurement point, distinct from the first.</translation>
+    </message>
+    <message>
+        <source>Les valeurs de la seconde mesure donnent un gain ou un offset hors des limites du convertisseur.
+Veuillez vérifier la valeur réelle saisie et recommencer la seconde mesure.</source>
+        <translation>The values of the second measurement give a gain or an offset outside the converter&apos;s limits.
+Please check the true value entered and repeat the second measurement.</translation>
+    </message>
+    <message>
+        <source>Le convertisseur étant en marche, la calibration ne peut pas se terminer.</source>
+        <translation>The converter is running, so the calibration cannot be finished.</translation>
+    </message>
+    <message>
+        <source>Informations</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>La procédure de calibration s&apos;est correctement déroulée.</source>
+        <translation>The calibration completed successfully.</translation>
+    </message>
+    <message>
+        <source>Une erreur s&apos;est produite lors de l&apos;envoi ou la sauvegarde des paramètres.
+Abandon</source>
+        <translation>An error occurred while sending or saving the parameters.
+Aborted</translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Zone pour la calibration</source>
+        <translation>Calibration area</translation>
+    </message>
+    <message>
+        <source>Sélection de la mesure</source>
+        <translation>Measure selection</translation>
+    </message>
+    <message>
+        <source>V High</source>
+        <translation>V High</translation>
+    </message>
+    <message>
+        <source>V Low</source>
+        <translation>V Low</translation>
+    </message>
+    <message>
+        <source>I High</source>
+        <translation>I High</translation>
+    </message>
+    <message>
+        <source>I Low</source>
+        <translation>I Low</translation>
+    </message>
+    <message>
+        <source>Sélectionner</source>
+        <translation>Select</translation>
+    </message>
+    <message>
+        <source>Produit double</source>
+        <translation>Double product</translation>
+    </message>
+    <message>
+        <source>Product</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Power board 1</source>
+        <translation>Power board 1</translation>
+    </message>
+    <message>
+        <source>Power board 2</source>
+        <translation>Power board 2</translation>
+    </message>
+    <message>
+        <source>Etalonnage - Mesure 1</source>
+        <translation>Calibration - Measure 1</translation>
+    </message>
+    <message>
+        <source>Valeur Réelle :</source>
+        <translation>True value:</translation>
+    </message>
+    <message>
+        <source>Etalonnage de la mesure 1</source>
+        <translation>Calibrate measure 1</translation>
+    </message>
+    <message>
+        <source>Etalonnage - Mesure 2</source>
+        <translation>Calibration - Measure 2</translation>
+    </message>
+    <message>
+        <source>Valeur Réelle : </source>
+        <translation>True value: </translation>
+    </message>
+    <message>
+        <source>Etalonnage de la mesure 2</source>
+        <translation>Calibrate measure 2</translation>
+    </message>
+    <message>
+        <source>Terminer</source>
+        <translation>Finish</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Informations convertisseur</source>
+        <translation>Converter information</translation>
+    </message>
+    <message>
+        <source>P Low</source>
+        <translation>P Low</translation>
+    </message>
+    <message>
+        <source> W</source>
+        <translation> W</translation>
+    </message>
+    <message>
+        <source>P High</source>
+        <translation>P High</translation>
+    </message>
+    <message>
+        <source> V</source>
+        <translation> V</translation>
+    </message>
+    <message>
+        <source> A</source>
+        <translation> A</translation>
+    </message>
+    <message>
+        <source>Etat du convertisseur</source>
+        <translation>Converter state</translation>
+    </message>
+    <message>
+        <source>STANDBY</source>
+        <translation>STANDBY</translation>
+    </message>
+    <message>
+        <source>Mode de régulation</source>
+        <translation>Regulation mode</translation>
+    </message>
+    <message>
+        <source>Not Set</source>
+        <translation>Not Set</translation>
+    </message>
+    <message>
+        <source>Type de régulation</source>
+        <translation>Regulation type</translation>
+    </message>
+    <message>
+        <source>Consigne actuelle</source>
+        <translation>Current setpoint</translation>
+    </message>
+    <message>
+        <source>Contrôle du convertisseur</source>
+        <translation>Converter control</translation>
+    </message>
+    <message>
+        <source>Produit</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Pelo</source>
+        <translation>Pelo</translation>
+    </message>
+    <message>
+        <source>Norel</source>
+        <translation>Norel</translation>
+    </message>
+    <message>
+        <source>Démarrer le convertisseur</source>
+        <translation>Start the converter</translation>
+    </message>
+    <message>
+        <source>Consigne</source>
+        <translation>Setpoint</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Arrêter le convertisseur</source>
+        <translation>Stop the converter</translation>
+    </message>
+</context>
+<context>
     <name>ConsoleWidget</name>
     <message>
         <source>Form</source>
