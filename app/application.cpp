@@ -18,7 +18,12 @@
 
 namespace {
 const char kVersion[] = "v00.00.02.09";
-const char kTranslation[] = "BrelvikHMI_en";
+bool loadProgramTranslation(QTranslator& translator, const QString& name)
+{
+    if (translator.load(name))
+        return true;
+    return translator.load(name, QCoreApplication::applicationDirPath());
+}
 } // namespace
 
 void registerBrelvikMetaTypes()
@@ -29,9 +34,12 @@ void registerBrelvikMetaTypes()
 
 bool loadEnglishTranslation(QTranslator& translator)
 {
-    if (translator.load(QLatin1String(kTranslation)))
-        return true;
-    return translator.load(QLatin1String(kTranslation), QCoreApplication::applicationDirPath());
+    return loadProgramTranslation(translator, QStringLiteral("BrelvikHMI_en"));
+}
+
+bool loadFrenchTranslation(QTranslator& translator)
+{
+    return loadProgramTranslation(translator, QStringLiteral("BrelvikHMI_fr"));
 }
 
 bool loadQtFrenchTranslation(QTranslator& translator)
@@ -57,10 +65,13 @@ int runBrelvikHmi(int argc, char* argv[])
     registerBrelvikMetaTypes();
     QApplication app(argc, argv);
     PersistenceManager::instance()->registerItem(&langItem);
-    if (langItem.lang == 0)
+    if (langItem.lang == 0) {
         loadEnglishTranslation(translator);
-    else if (loadQtFrenchTranslation(qtTranslator))
-        QCoreApplication::installTranslator(&qtTranslator);
+    } else {
+        loadFrenchTranslation(translator);
+        if (loadQtFrenchTranslation(qtTranslator))
+            QCoreApplication::installTranslator(&qtTranslator);
+    }
     QCoreApplication::setApplicationVersion(QLatin1String(kVersion));
     QCoreApplication::installTranslator(&translator);
 

@@ -12,6 +12,9 @@ void registerBrelvikMetaTypes();
 // directory. False when neither holds it.
 bool loadEnglishTranslation(QTranslator& translator);
 
+// Loads "BrelvikHMI_fr" from the same places: French for the few texts written in English.
+bool loadFrenchTranslation(QTranslator& translator);
+
 // Loads Qt's own French texts ("qtbase_fr", Debian's qttranslations5-l10n), so that standard
 // buttons and file dialogs speak French beside the program's French texts. False when absent.
 bool loadQtFrenchTranslation(QTranslator& translator);

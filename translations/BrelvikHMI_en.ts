@@ -23,7 +23,7 @@
     <name>BitrateSelectionWindow</name>
     <message>
         <source>Dialog</source>
-        <translation>Dialog</translation>
+        <translation>CAN bitrate</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p align=&quot;center&quot;&gt;&lt;span style=&quot; font-size:12pt;&quot;&gt;Sélection du bitrate&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>

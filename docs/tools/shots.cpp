@@ -200,6 +200,9 @@ int main(int argc, char* argv[])
             return fail("BrelvikHMI_en.qm not found in " + qmDir);
         QCoreApplication::installTranslator(&ours);
     } else {
+        if (!ours.load("BrelvikHMI_fr", qmDir))
+            return fail("BrelvikHMI_fr.qm not found in " + qmDir);
+        QCoreApplication::installTranslator(&ours);
         loadQtFrenchTranslation(qt);
         QCoreApplication::installTranslator(&qt);
     }

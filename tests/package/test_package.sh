@@ -28,7 +28,7 @@ done
 dpkg -x "$deb" "$scratch/root"
 root=$scratch/root
 lib=$root/usr/lib/brelvik-hmi
-for f in "$lib/BrelvikHMI" "$lib/converter-sim" "$lib/BrelvikHMI_en.qm" \
+for f in "$lib/BrelvikHMI" "$lib/converter-sim" "$lib/BrelvikHMI_en.qm" "$lib/BrelvikHMI_fr.qm" \
          "$lib/docs/UserManual.pdf" "$lib/docs/UserManual_fr.pdf" \
          "$root/usr/share/applications/brelvik-hmi.desktop" \
          "$root/usr/share/icons/hicolor/scalable/apps/brelvik-hmi.svg"; do

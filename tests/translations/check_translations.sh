@@ -22,3 +22,26 @@ if [ "$bad" -ne 0 ]; then
   exit 1
 fi
 echo "translations/BrelvikHMI_en.ts: $(grep -c '<message>' "$ts") entries, all translated"
+
+# The French file only gives French to the few texts written in English; each of its
+# entries must still be a text of the program (the English file holds them all).
+/usr/bin/python3 - "$ts" "$src/translations/BrelvikHMI_fr.ts" <<'PY'
+import sys
+import xml.etree.ElementTree as ET
+def entries(path, finished_only=False):
+    out = set()
+    for ctx in ET.parse(path).getroot().iter("context"):
+        name = ctx.findtext("name")
+        for m in ctx.iter("message"):
+            t = m.find("translation")
+            if finished_only and (t is None or t.get("type") or not (t.text or "")):
+                print("FAIL: unfinished French entry %s: %r" % (name, m.findtext("source")))
+                sys.exit(1)
+            out.add((name, m.findtext("source")))
+    return out
+stale = entries(sys.argv[2], True) - entries(sys.argv[1])
+if stale:
+    print("FAIL: BrelvikHMI_fr.ts has texts the program no longer holds: %s" % sorted(stale))
+    sys.exit(1)
+print("translations/BrelvikHMI_fr.ts: %d entries, all in the program" % len(entries(sys.argv[2])))
+PY
