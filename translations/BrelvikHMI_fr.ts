@@ -54,7 +54,7 @@
     </message>
     <message>
         <source>No limitation</source>
-        <translation>Aucune limitation</translation>
+        <translation>Aucune</translation>
     </message>
 </context>
 <context>
