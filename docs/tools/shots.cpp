@@ -21,12 +21,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QPushButton>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QThread>
 #include <QTranslator>
@@ -104,8 +104,8 @@ bool saveParameterWindows(MainWindow& window, const QDir& out)
     ParametersStatusWindow* status = params->statusWidget();
     status->setProgressRange(100);
     status->setProgress(40);
-    status->setStatusText(QCoreApplication::translate("ParameterController",
-                                                      "Réception des paramètres en cours"));
+    status->setStatusText(
+        QCoreApplication::translate("ParameterController", "Réception des paramètres en cours"));
     status->show();
     settle(150);
     ok = save(status, out, "parameters-progress") && ok;
