@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
+#include <QPair>
 #include <QPdfWriter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -66,6 +68,30 @@ QStringList embedImages(QTextDocument& doc, const QDir& imageDir, qreal maxWidth
     return missing;
 }
 
+// The Markdown reader gives code the platform's fixed font, which the offscreen platform
+// resolves to a proportional one; code gets a real monospace font instead.
+void useMonospaceForCode(QTextDocument& doc)
+{
+    const QString fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    QTextCharFormat mono;
+    mono.setFontFamily(QStringLiteral("DejaVu Sans Mono"));
+    QVector<QPair<int, int>> spans;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QTextCharFormat format = f.charFormat();
+            if (f.isValid() && (format.fontFixedPitch() || format.fontFamily() == fixed))
+                spans.append({f.position(), f.length()});
+        }
+    }
+    for (const auto& span : spans) {
+        QTextCursor cursor(&doc);
+        cursor.setPosition(span.first);
+        cursor.setPosition(span.first + span.second, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(mono);
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -110,6 +136,7 @@ int main(int argc, char* argv[])
     doc.setDefaultFont(font);
     doc.setDefaultStyleSheet(QString());
     doc.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+    useMonospaceForCode(doc);
     // Image sizes are in screen pixels (96 per inch) whatever the writer's resolution.
     const qreal textWidthMm = writer.pageLayout().paintRect(QPageLayout::Millimeter).width() - 40;
     const QStringList missing = embedImages(doc, QDir(imagesDir), textWidthMm / 25.4 * 96);
