@@ -45,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!sameEvent(whole[i], bytewise[i]))
             abort();
         const auto& f = whole[i].frame;
-        if (whole[i].kind == SlcanParser::Frame &&
-            f.id > (f.extended ? 0x1FFFFFFFu : 0x7FFu))
+        if (whole[i].kind == SlcanParser::Frame && f.id > (f.extended ? 0x1FFFFFFFu : 0x7FFu))
             abort();
     }
     return 0;
