@@ -3,6 +3,7 @@
 #include "ui_mainwindow.h"
 
 #include "can/canstack.h"
+#include "console/consolecontroller.h"
 #include "control/controlwidgetcontroller.h"
 #include "messaging/messageboxcontroller.h"
 #include "settings/bitrateselectionwindow.h"
@@ -35,6 +36,12 @@ MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
     messageBoxCtrl = new MessageBoxController(ui->tabMessageBox);
     messageBoxCtrl->StartReceiving();
     ui->tabMessageBox->layout()->addWidget(messageBoxCtrl->GetWidget());
+
+    QVector<Frame*> txFrames;
+    QVector<Frame*> rxFrames;
+    messageBoxCtrl->GetFrames(txFrames, rxFrames);
+    consoleCtrl = new ConsoleController(txFrames, rxFrames, ui->tabConsole);
+    ui->tabConsole->layout()->addWidget(consoleCtrl->GetWidget());
 
     PersistenceManager::instance()->registerItem(&expertMode);
     PersistenceManager::instance()->registerItem(&security);
@@ -71,6 +78,10 @@ MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
     connect(ui->actionMode_expert, &QAction::triggered, this, &MainWindow::displayExpertMode);
     connect(ui->actionChanger_l_adresse_CAN, &QAction::triggered, messageBoxCtrl,
             &MessageBoxController::UpdateAddress);
+    connect(messageBoxCtrl, &MessageBoxController::FrameReceivedEvent, consoleCtrl,
+            &ConsoleController::FrameReceived);
+    connect(messageBoxCtrl, &MessageBoxController::FrameSentEvent, consoleCtrl,
+            &ConsoleController::FrameSent);
     connect(ui->tabs, &QTabWidget::currentChanged, this, &MainWindow::tabUpdate);
     connect(messageBoxCtrl, &MessageBoxController::SendRefused, this,
             [this](const QString& text) { ui->statusBar->showMessage(text, kStatusMessageMs); });
@@ -83,6 +94,7 @@ MainWindow::~MainWindow()
     messageBoxCtrl->StopReceiving();
     delete ui;
     delete messageBoxCtrl;
+    delete consoleCtrl;
     delete controlCtrl;
 }
 
@@ -118,6 +130,8 @@ void MainWindow::applyMode(bool rebuild)
             &ControlWidgetController::FrameReceived);
     connect(messageBoxCtrl, &MessageBoxController::FrameTimeoutEvent, controlCtrl,
             &ControlWidgetController::FrameTimeout);
+    connect(controlCtrl, &ControlWidgetController::FrameSentEvent, consoleCtrl,
+            &ConsoleController::FrameSent);
 }
 
 void MainWindow::displayExpertMode()

@@ -11,6 +11,7 @@
 namespace Ui {
 class MainWindow;
 }
+class ConsoleController;
 class ControlWidgetController;
 class LangInfo;
 class MessageBoxController;
@@ -26,6 +27,7 @@ public:
     bool isExpertModeActive() const { return expertModeActive; }
     ControlWidgetController* controlController() const { return controlCtrl; }
     MessageBoxController* messagingController() const { return messageBoxCtrl; }
+    ConsoleController* consoleController() const { return consoleCtrl; }
 
 public slots:
     void changeBitrate();
@@ -52,6 +54,7 @@ private:
     Ui::MainWindow* ui;
     MessageBoxController* messageBoxCtrl = nullptr;
     ControlWidgetController* controlCtrl = nullptr;
+    ConsoleController* consoleCtrl = nullptr;
     CanInfos canInfos;
     LangInfo* langInfo;
     ExpertMode expertMode;

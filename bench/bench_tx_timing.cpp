@@ -6,6 +6,7 @@
 // Usage: bench_tx_timing [--duration S] [--load THREADS]
 #include "app/application.h"
 #include "app/mainwindow.h"
+#include "benchwindow.h"
 #include "can/canadapter.h"
 #include "can/canstack.h"
 #include "can/framecatalogue.h"
@@ -31,25 +32,6 @@
 
 namespace {
 
-class SilentWindow : public MainWindow
-{
-public:
-    using MainWindow::MainWindow;
-
-protected:
-    void showMessage(int, const QString& title, const QString& text) override
-    {
-        std::fprintf(stderr, "message: %s: %s\n", qPrintable(title), qPrintable(text));
-    }
-};
-
-void wait(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 void report(const char* name, double nominalMs, const QVector<BusLogLine>& frames)
 {
     if (frames.size() < 2) {
@@ -73,16 +55,10 @@ void report(const char* name, double nominalMs, const QVector<BusLogLine>& frame
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A private bus and settings directory, so the bench neither joins a running bus nor
-    // touches the user's settings.
     QTemporaryDir scratch;
     if (!scratch.isValid())
         return 1;
-    qputenv("HOME", scratch.filePath("home").toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", scratch.filePath("run").toLocal8Bit());
-    QDir().mkpath(scratch.filePath("home"));
+    usePrivateHome(scratch);
 
     QApplication app(argc, argv);
     QCommandLineParser parser;

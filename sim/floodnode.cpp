@@ -31,10 +31,23 @@ CanMessage FloodNode::foreignFrame(quint64 n)
     return m;
 }
 
+void FloodNode::setRunning(bool on)
+{
+    if (!on) {
+        timer.stop();
+        return;
+    }
+    if (timer.isActive() || fps <= 0)
+        return;
+    countAtStart = count;
+    clock.restart();
+    timer.start();
+}
+
 void FloodNode::tick()
 {
     // Catch up with the clock, but after a stall send at most 100 ms worth at once.
-    const quint64 due = quint64(clock.elapsed()) * quint64(fps) / 1000u;
+    const quint64 due = countAtStart + quint64(clock.elapsed()) * quint64(fps) / 1000u;
     quint64 n = due > count ? due - count : 0;
     const quint64 burst = quint64(fps) / 10 + 1;
     if (n > burst) {
@@ -46,7 +59,9 @@ void FloodNode::tick()
     const QVector<CanMessage> c = copies ? copies() : QVector<CanMessage>();
     for (quint64 i = 0; i < n; ++i) {
         const quint64 k = count++;
-        if (k % 2 == 1 && !c.isEmpty())
+        if (copiesOnly && !c.isEmpty())
+            bus->transmit(this, c[int(k % quint64(c.size()))]);
+        else if (k % 2 == 1 && !c.isEmpty())
             bus->transmit(this, c[int((k / 2) % quint64(c.size()))]);
         else
             bus->transmit(this, foreignFrame(k));

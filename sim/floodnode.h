@@ -1,5 +1,6 @@
 // Load for tests: another node sending frames at a fixed rate, up to the bus's capacity.
-// Half are identifiers the converter does not use, half copies of the converter's frames.
+// Half are identifiers the converter does not use, half copies of the converter's frames (or all
+// copies), paused and resumed on demand.
 #ifndef BRELVIK_SIM_FLOODNODE_H
 #define BRELVIK_SIM_FLOODNODE_H
 
@@ -31,6 +32,10 @@ public:
     void deliver(const CanMessage&) override {}
     int rate() const { return fps; }
     quint64 sent() const { return count; }
+    // Paused, it sends nothing; resumed, it starts at its rate again without a burst.
+    void setRunning(bool on);
+    // Every frame a copy, so a receiver of the converter's frames gets the whole flood.
+    void setCopiesOnly(bool on) { copiesOnly = on; }
 
     // The n-th frame of the flood that is not a copy.
     static CanMessage foreignFrame(quint64 n);
@@ -41,7 +46,9 @@ private:
     VirtualBus* bus;
     Source copies;
     int fps;
+    bool copiesOnly = false;
     quint64 count = 0;
+    quint64 countAtStart = 0; // `count` when the clock last started
     QElapsedTimer clock;
     QTimer timer;
 };

@@ -27,6 +27,7 @@ const char* const kCommandHelp =
     "  source low|high VOLTS      EMF of the battery (low) or DC bus (high) side\n"
     "  silent                     the converter leaves the bus: sends and hears nothing\n"
     "  speak                      the converter comes back on the bus\n"
+    "  flood on|off               pause or resume the --flood node\n"
     "  unplug [ADAPTER]           pull a virtual adapter (all when none is named): its\n"
     "                             clients are disconnected and its socket removed\n"
     "  plug [ADAPTER]             plug it back in\n"
@@ -126,12 +127,15 @@ bool parseSimOptions(const QStringList& arguments, SimOptions* out, QString* err
                                    "Add another node sending FPS frames per second (capped at the "
                                    "bus's capacity, about 7600 at 1000 kbit/s).",
                                    "FPS");
+    const QCommandLineOption floodCopies(
+        "flood-copies", "Every --flood frame is a copy of one of the converter's status frames "
+                        "(by default half are identifiers the converter does not use).");
     const QCommandLineOption buffer("client-buffer-kib",
                                     "Drop a client once this much output waits for it (default "
                                     "1024).",
                                     "KIB", "1024");
     p.addOptions({bitrate, adapter, tcp, log, noConverter, address, period, twoBoards, hw, failFrom,
-                  noBuck, params, key, status, flood, buffer});
+                  noBuck, params, key, status, flood, floodCopies, buffer});
     if (!p.parse(arguments)) {
         *error = p.errorText();
         return false;
@@ -199,6 +203,7 @@ bool parseSimOptions(const QStringList& arguments, SimOptions* out, QString* err
         }
         out->floodFps = int(v);
     }
+    out->floodCopiesOnly = p.isSet(floodCopies);
     if (!parseUInt(p.value(buffer), &v) || v < 4 || v > 1024 * 1024) {
         *error = QStringLiteral("--client-buffer-kib must be 4..1048576");
         return false;

@@ -24,6 +24,7 @@ struct SimOptions
     uint32_t maintenanceKey = 0x7A3C19E5;
     QString statusPath;
     int floodFps = 0;
+    bool floodCopiesOnly = false;
     int64_t clientBufferBytes = 1 << 20;
 };
 

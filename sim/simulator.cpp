@@ -142,6 +142,7 @@ bool Simulator::start(QString* error)
                 frames.append(framecodec::encode(CanObjectIndex(i), address, {}));
             return frames;
         });
+        flood->setCopiesOnly(opts.floodCopiesOnly);
     }
 
     if (!opts.adapters.isEmpty()) {
@@ -308,6 +309,13 @@ QString Simulator::runCommand(const QString& line, bool* quit)
         if (!needConverter())
             return noConverter;
         converter->converter().setSilent(cmd == QLatin1String("silent"));
+        return QStringLiteral("ok");
+    }
+    if (cmd == QLatin1String("flood") && w.size() == 2 &&
+        (w[1] == QLatin1String("on") || w[1] == QLatin1String("off"))) {
+        if (!flood)
+            return QStringLiteral("error: no flood (start with --flood FPS)");
+        flood->setRunning(w[1] == QLatin1String("on"));
         return QStringLiteral("ok");
     }
     if ((cmd == QLatin1String("unplug") || cmd == QLatin1String("plug")) && w.size() <= 2) {

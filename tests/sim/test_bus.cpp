@@ -2,6 +2,7 @@
 // bad input, stalled clients, the socket files.
 #include "platform/runtimedir.h"
 #include "sim/adapterendpoint.h"
+#include "sim/floodnode.h"
 #include "sim/simulator.h"
 #include "sim/slcancodec.h"
 
@@ -88,6 +89,7 @@ private slots:
     void clientThatOnlyAsksIsDropped();
     void socketFiles();
     void outOfDescriptors();
+    void floodPausesAndCopiesOnly();
 
 private:
     SimOptions options(const QStringList& adapters = {"pcan-usb1", "nican-CAN0"})
@@ -406,6 +408,35 @@ void TestBus::outOfDescriptors()
     QTRY_COMPARE(a.acks, 2);
     QVERIFY(sim.command("status", &quit)
                 .contains(R"({"clients":1,"name":"nican-CAN6","plugged":true})"));
+}
+
+void TestBus::floodPausesAndCopiesOnly()
+{
+    VirtualBus bus(1000);
+    CanMessage copy;
+    copy.id = 0x3300000;
+    copy.extended = true;
+    copy.length = 8;
+    int copies = 0;
+    int others = 0;
+    bus.setObserver(
+        [&](const QString&, const CanMessage& m) { ++(m.id == copy.id ? copies : others); });
+    FloodNode flood(2000, &bus, [&] { return QVector<CanMessage>{copy}; });
+    flood.setCopiesOnly(true);
+    QTRY_VERIFY(copies >= 200);
+    QCOMPARE(others, 0);
+
+    // Paused: nothing; resumed: frames again.
+    flood.setRunning(false);
+    const int paused = copies;
+    QTest::qWait(300);
+    QCOMPARE(copies, paused);
+    flood.setRunning(true);
+    QTRY_VERIFY(copies > paused);
+
+    // By default half the flood is foreign.
+    flood.setCopiesOnly(false);
+    QTRY_VERIFY(others >= 100);
 }
 
 QTEST_GUILESS_MAIN(TestBus)

@@ -1,0 +1,44 @@
+"""The peer of bench_console: reads the same bus with python-can over converter-sim's SLCAN
+TCP endpoint until SIGTERM, then prints "frames N cpu SECONDS" (its own CPU time while
+reading)."""
+import resource
+import signal
+import sys
+
+import can
+
+running = True
+
+
+def stop(*_):
+    global running
+    running = False
+
+
+def cpu_seconds():
+    r = resource.getrusage(resource.RUSAGE_SELF)
+    return r.ru_utime + r.ru_stime
+
+
+def main():
+    signal.signal(signal.SIGTERM, stop)
+    bus = can.Bus(interface="slcan", channel="socket://127.0.0.1:%d" % int(sys.argv[1]),
+                  sleep_after_open=0)
+    print("ready", flush=True)
+    frames = 0
+    cpu0 = cpu_seconds()
+    try:
+        while running:
+            if bus.recv(0.2) is not None:
+                frames += 1
+    except Exception as e:  # the simulator dropped us: report what was read
+        print("peer stopped: %s" % e, file=sys.stderr, flush=True)
+    finally:
+        cpu = cpu_seconds() - cpu0
+        bus.shutdown()
+    print("frames %d cpu %.3f" % (frames, cpu), flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

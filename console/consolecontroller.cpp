@@ -1,0 +1,59 @@
+#include "console/consolecontroller.h"
+
+#include "console/consolewidget.h"
+
+ConsoleController::ConsoleController(QVector<Frame*> txFrames, QVector<Frame*> rxFrames,
+                                     QWidget* parent)
+    : Controller(parent), widget(new ConsoleWidget(txFrames, rxFrames, parent))
+{
+}
+
+ConsoleController::~ConsoleController()
+{
+    delete widget.data();
+}
+
+QWidget* ConsoleController::GetWidget()
+{
+    return widget;
+}
+
+void ConsoleController::FrameReceived(Frame* frame, QVector<uint32_t> fieldValues)
+{
+    trace(frame, fieldValues, 0);
+}
+
+void ConsoleController::FrameSent(Frame* frame, QVector<uint32_t> fieldValues)
+{
+    trace(frame, fieldValues, 0);
+}
+
+void ConsoleController::FrameReceivedAddr(Frame* frame, QVector<uint32_t> fieldValues,
+                                          uint32_t addr)
+{
+    trace(frame, fieldValues, addr);
+}
+
+void ConsoleController::FrameSentAddr(Frame* frame, QVector<uint32_t> fieldValues, uint32_t addr)
+{
+    trace(frame, fieldValues, addr);
+}
+
+void ConsoleController::trace(Frame* frame, const QVector<uint32_t>& fieldValues, uint32_t addr)
+{
+    if (!frame || !widget || !widget->tracingEnabled())
+        return;
+    bool display = false;
+    bool onChangeOnly = false;
+    widget->filterFlags(frame, &display, &onChangeOnly);
+    if (!onChangeOnly) {
+        if (!display)
+            return;
+    } else {
+        auto last = lastShownValues.find(frame);
+        if (last != lastShownValues.end() && last.value() == fieldValues)
+            return;
+        lastShownValues.insert(frame, fieldValues);
+    }
+    widget->appendLine(ConsoleRecord(consoleNowUs(), frame, fieldValues, addr));
+}

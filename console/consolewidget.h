@@ -1,0 +1,76 @@
+// The console tab: per-frame filter rows for transmitted and received frames above, the trace
+// below. The trace is a bounded list of records that the view formats only for the rows on
+// screen, so tracing a full bus leaves the window responsive.
+#ifndef BRELVIK_CONSOLE_CONSOLEWIDGET_H
+#define BRELVIK_CONSOLE_CONSOLEWIDGET_H
+
+#include "can/frame.h"
+#include "console/consolerecord.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QVector>
+#include <QWidget>
+
+namespace Ui {
+class ConsoleWidget;
+}
+class ConsoleModel;
+class FilterWidget;
+class QThread;
+
+class ConsoleWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ConsoleWidget(const QVector<Frame*>& txFrames, const QVector<Frame*>& rxFrames,
+                  QWidget* parent);
+    ~ConsoleWidget() override;
+
+    bool tracingEnabled() const;
+    // The frame's row, received frames first; false (both flags off) for a frame without one.
+    bool filterFlags(Frame* frame, bool* display, bool* onChangeOnly) const;
+    void appendLine(ConsoleRecord record);
+
+    ConsoleModel* lines() const { return model; }
+    // Saves the kept lines away from the GUI thread; "Enregistrer" is disabled meanwhile and
+    // saveFinished() comes once the file is complete or has failed.
+    void saveTo(const QString& path, bool candump);
+    FilterWidget* rxFilter(Frame* frame) const { return rxFilters.value(frame); }
+    FilterWidget* txFilter(Frame* frame) const { return txFilters.value(frame); }
+
+signals:
+    void FilterUpdated(Frame* frame, bool display, bool onChangeOnly);
+    void saveFinished(bool ok);
+
+public slots:
+    void FilterWidgetUpdate(bool display, bool onChangeOnly);
+    void displayAllRxchecked(bool checked);
+    void displayOnChangeRxChecked(bool checked);
+    void displayAllTxchecked(bool checked);
+    void displayOnChangeTxChecked(bool checked);
+
+protected:
+    // The file dialog of "Enregistrer"; tests answer it without a modal loop.
+    virtual QString askSavePath(bool* candump);
+    virtual void showError(const QString& text);
+
+private:
+    void addRows(const QVector<Frame*>& frames, QWidget* container,
+                 QMap<Frame*, FilterWidget*>* filters);
+    void batchShown(int shifted);
+    void fitColumnToVisibleLines();
+    void updateDroppedLabel();
+    void save();
+
+    Ui::ConsoleWidget* ui;
+    QMap<Frame*, FilterWidget*> rxFilters;
+    QMap<Frame*, FilterWidget*> txFilters;
+    ConsoleModel* model;
+    QPointer<QThread> saver; // the save under way, if any
+    bool following = true;   // the view shows the newest line until the user scrolls up
+    int widestLine = 0;
+};
+
+#endif

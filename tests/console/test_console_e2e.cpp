@@ -1,0 +1,123 @@
+// The console of the operator's program against converter-sim: every frame of a traced kind
+// that crossed the bus is one line, none lost, none doubled.
+#include "app/application.h"
+#include "app/mainwindow.h"
+#include "can/canadapter.h"
+#include "can/canstack.h"
+#include "can/framecatalogue.h"
+#include "console/consolecontroller.h"
+#include "console/consolemodel.h"
+#include "console/consolewidget.h"
+#include "console/filterwidget.h"
+#include "settings/langinfo.h"
+#include "simprocess.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+class TestWindow : public MainWindow
+{
+public:
+    using MainWindow::MainWindow;
+    QStringList messages;
+
+protected:
+    void showMessage(int, const QString& title, const QString& text) override
+    {
+        messages << title + ": " + text;
+    }
+};
+
+int linesOf(const ConsoleModel* model, Frame* frame)
+{
+    int n = 0;
+    for (int i = 0; i < model->lineCount(); ++i)
+        n += model->line(i).frame == frame ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+class TestConsoleEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void everyTracedFrameIsOneLine();
+
+private:
+    QTemporaryDir tmp;
+    std::unique_ptr<SimProcess> sim;
+    std::unique_ptr<TestWindow> window;
+    LangInfo lang;
+};
+
+void TestConsoleEndToEnd::initTestCase()
+{
+    registerBrelvikMetaTypes();
+    QVERIFY(SimProcess::prepareRuntimeDir());
+    CanStack_SetAdapter(Can_LayerOps());
+    sim = std::make_unique<SimProcess>();
+    // Status frames every 10 ms: a few hundred meas1 frames in the window.
+    QVERIFY(sim->start(tmp.filePath("bus.log"), {"--period-ms", "10"}));
+    window = std::make_unique<TestWindow>(&lang);
+    window->show();
+    QVERIFY(window->messages.isEmpty());
+}
+
+void TestConsoleEndToEnd::cleanupTestCase()
+{
+    window.reset();
+    CanStack_Close();
+    sim.reset();
+}
+
+void TestConsoleEndToEnd::everyTracedFrameIsOneLine()
+{
+    Frame* meas1 = catalogueFrame(ObjMeas1);
+    Frame* control = catalogueFrame(ObjControl);
+    QTRY_VERIFY_WITH_TIMEOUT(meas1->counter() > 0, 10000);
+
+    // The window opens and closes with the converter off the bus, so no frame is in flight
+    // at either edge.
+    QVERIFY(sim->command("silent"));
+    const int before = meas1->counter();
+    QTest::qWait(500);
+    QCOMPARE(meas1->counter(), before);
+
+    ConsoleWidget* console = window->consoleController()->consoleWidget();
+    console->findChild<QPushButton*>("enableTraceButton")->click();
+    console->rxFilter(meas1)->findChild<QCheckBox*>("displayCheckbox")->click();
+    console->txFilter(control)->findChild<QCheckBox*>("onChangeCheckbox")->click();
+    const int logged = sim->framesOf(meas1->identifier).size();
+
+    QVERIFY(sim->command("speak"));
+    QTest::qWait(3000);
+    QVERIFY(sim->command("silent"));
+    const int expected = sim->framesOf(meas1->identifier).size() - logged;
+    QVERIFY2(expected > 100, qPrintable(QString::number(expected)));
+
+    const ConsoleModel* lines = console->lines();
+    QTRY_COMPARE_WITH_TIMEOUT(linesOf(lines, meas1), expected, 10000);
+    QTest::qWait(300);
+    QCOMPARE(linesOf(lines, meas1), expected);
+    // The control panel's sends come through too: its unchanged 20 ms frame once.
+    QCOMPARE(linesOf(lines, control), 1);
+    // The lines read as their frames.
+    QTRY_VERIFY_WITH_TIMEOUT(lines->rowCount() == lines->lineCount(), 5000);
+    int lastMeas1 = lines->lineCount() - 1;
+    while (lastMeas1 > 0 && lines->line(lastMeas1).frame != meas1)
+        --lastMeas1;
+    QVERIFY(consoleLine(lines->line(lastMeas1)).contains(" | meas1 | 0x03300000 | iHigh : <i>"));
+}
+
+QTEST_MAIN(TestConsoleEndToEnd)
+#include "test_console_e2e.moc"
