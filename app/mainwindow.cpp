@@ -6,6 +6,8 @@
 #include "console/consolecontroller.h"
 #include "control/controlwidgetcontroller.h"
 #include "messaging/messageboxcontroller.h"
+#include "parameters/parametercontroller.h"
+#include "parameters/parametermanager.h"
 #include "settings/bitrateselectionwindow.h"
 #include "settings/dialogloop.h"
 #include "settings/expertmodewindow.h"
@@ -42,6 +44,8 @@ MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
     messageBoxCtrl->GetFrames(txFrames, rxFrames);
     consoleCtrl = new ConsoleController(txFrames, rxFrames, ui->tabConsole);
     ui->tabConsole->layout()->addWidget(consoleCtrl->GetWidget());
+    parameterManager = new ParameterManager;
+    parameterCtrl = new ParameterController(parameterManager);
 
     PersistenceManager::instance()->registerItem(&expertMode);
     PersistenceManager::instance()->registerItem(&security);
@@ -82,6 +86,28 @@ MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
             &ConsoleController::FrameReceived);
     connect(messageBoxCtrl, &MessageBoxController::FrameSentEvent, consoleCtrl,
             &ConsoleController::FrameSent);
+
+    connect(ui->actionUpdateParameters, &QAction::triggered, parameterCtrl,
+            &ParameterController::ShowModificationWindow);
+    connect(ui->actionUploadParameters, &QAction::triggered, parameterCtrl,
+            &ParameterController::UploadParameters);
+    connect(ui->actionDownloadParameters, &QAction::triggered, parameterCtrl,
+            &ParameterController::DownloadParameters);
+    connect(ui->actionSaveParameters, &QAction::triggered, parameterCtrl,
+            &ParameterController::SaveParameters);
+    connect(parameterCtrl, &ParameterController::DownloadAllParameters, parameterManager,
+            &ParameterManager::DownloadAllParameters);
+    connect(parameterCtrl, &ParameterController::UploadParameterArray, parameterManager,
+            &ParameterManager::UploadParameterArray);
+    connect(parameterManager, &ParameterManager::DownloadAllParametersFinished, parameterCtrl,
+            &ParameterController::DownloadAllParametersFinished);
+    connect(parameterManager, &ParameterManager::UploadParameterArrayFinished, parameterCtrl,
+            &ParameterController::UploadParameterArrayFinished);
+    // Direct: the answers are stored on the receive thread, so they arrive while the GUI
+    // thread waits in a parameter operation.
+    connect(messageBoxCtrl, &MessageBoxController::FrameReceivedEvent, parameterManager,
+            &ParameterManager::FrameReceived, Qt::DirectConnection);
+
     connect(ui->tabs, &QTabWidget::currentChanged, this, &MainWindow::tabUpdate);
     connect(messageBoxCtrl, &MessageBoxController::SendRefused, this,
             [this](const QString& text) { ui->statusBar->showMessage(text, kStatusMessageMs); });
@@ -96,6 +122,10 @@ MainWindow::~MainWindow()
     delete messageBoxCtrl;
     delete consoleCtrl;
     delete controlCtrl;
+    // After the messaging controller, which delivers answers to the manager; the manager
+    // ends a running bulk transfer rather than wait for it.
+    delete parameterCtrl;
+    delete parameterManager;
 }
 
 void MainWindow::applyMode(bool rebuild)
@@ -124,6 +154,7 @@ void MainWindow::applyMode(bool rebuild)
     ui->actionLangue->setVisible(expertModeActive);
 
     controlCtrl->setExpertMode(expertModeActive);
+    parameterCtrl->setExpertMode(expertModeActive);
     controlCtrl->setMaintenanceKey(security.maintenanceKey);
 
     connect(messageBoxCtrl, &MessageBoxController::FrameReceivedEvent, controlCtrl,

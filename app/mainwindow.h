@@ -15,6 +15,8 @@ class ConsoleController;
 class ControlWidgetController;
 class LangInfo;
 class MessageBoxController;
+class ParameterController;
+class ParameterManager;
 
 class MainWindow : public QMainWindow
 {
@@ -28,6 +30,8 @@ public:
     ControlWidgetController* controlController() const { return controlCtrl; }
     MessageBoxController* messagingController() const { return messageBoxCtrl; }
     ConsoleController* consoleController() const { return consoleCtrl; }
+    ParameterController* parameterController() const { return parameterCtrl; }
+    ParameterManager* parameterManagerObject() const { return parameterManager; }
 
 public slots:
     void changeBitrate();
@@ -55,6 +59,8 @@ private:
     MessageBoxController* messageBoxCtrl = nullptr;
     ControlWidgetController* controlCtrl = nullptr;
     ConsoleController* consoleCtrl = nullptr;
+    ParameterManager* parameterManager = nullptr;
+    ParameterController* parameterCtrl = nullptr;
     CanInfos canInfos;
     LangInfo* langInfo;
     ExpertMode expertMode;

@@ -75,9 +75,8 @@ double clickToBus(const QVector<BusLogLine>& control, double posted, int command
 int main(int argc, char** argv)
 {
     QTemporaryDir scratch;
-    if (!scratch.isValid())
+    if (!useScratchEnvironment(scratch))
         return 1;
-    usePrivateHome(scratch);
 
     QApplication app(argc, argv);
     QCommandLineParser parser;

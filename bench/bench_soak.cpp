@@ -15,6 +15,7 @@
 #include "console/consolewidget.h"
 #include "control/controlwidgetcontroller.h"
 #include "messaging/messageboxcontroller.h"
+#include "parameters/parametermanager.h"
 #include "settings/langinfo.h"
 #include "simprocess.h"
 
@@ -53,9 +54,8 @@ struct Sample
 int main(int argc, char** argv)
 {
     QTemporaryDir scratch;
-    if (!scratch.isValid())
+    if (!useScratchEnvironment(scratch))
         return 1;
-    usePrivateHome(scratch);
 
     QApplication app(argc, argv);
     QCommandLineParser parser;
@@ -120,9 +120,32 @@ int main(int argc, char** argv)
     };
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, sample);
+    // The bulk read the parameter menu starts; the bench takes the values itself instead of
+    // the menu's controller, which would ask for a file.
+    ParameterManager* manager = window->parameterManagerObject();
+    QObject::disconnect(manager, nullptr, window->parameterController(), nullptr);
     int bulkReads = 0;
+    int bulkReadsEmpty = 0;
+    bool reading = false;
+    std::vector<double> readSeconds;
+    QElapsedTimer readClock;
+    QObject::connect(manager, &ParameterManager::DownloadAllParametersFinished,
+                     [&](QVector<uint32_t> values) {
+                         reading = false;
+                         readSeconds.push_back(readClock.nsecsElapsed() / 1e9);
+                         if (values.isEmpty())
+                             ++bulkReadsEmpty;
+                     });
+    auto bulkRead = [&] {
+        if (reading)
+            return; // the previous one still runs: the next minute takes its turn
+        reading = true;
+        ++bulkReads;
+        readClock.start();
+        emit manager->DownloadAllParameters();
+    };
     QTimer everyMinute;
-    QObject::connect(&everyMinute, &QTimer::timeout, [&] { ++bulkReads; });
+    QObject::connect(&everyMinute, &QTimer::timeout, bulkRead);
 
     wall.start();
     sample();
@@ -131,6 +154,7 @@ int main(int argc, char** argv)
         return 1;
     sampler.start(5000);
     everyMinute.start(60000);
+    QTimer::singleShot(2000, bulkRead);
     wait(durationMs);
     if (!sim.command("flood off") || !sim.command("silent"))
         return 1;
@@ -184,8 +208,12 @@ int main(int argc, char** argv)
         fdsMin = std::min(fdsMin, s.fds);
         fdsMax = std::max(fdsMax, s.fds);
     }
-    std::printf("%.0f s at full load, console bound %d lines, %d bulk parameter reads\n", t1 - t0,
-                cap, bulkReads);
+    std::printf("%.0f s at full load, console bound %d lines\n", t1 - t0, cap);
+    std::printf("bulk parameter reads: %d started, %d finished (%d without values), longest "
+                "%.1f s\n",
+                bulkReads, int(readSeconds.size()), bulkReadsEmpty,
+                readSeconds.empty() ? 0.0
+                                    : *std::max_element(readSeconds.begin(), readSeconds.end()));
     std::printf("received frames: bus log %lld, console %lld, lost %lld (%.0f frames/s)\n",
                 (long long)busReceived, (long long)tracedReceived,
                 (long long)(busReceived - tracedReceived), double(tracedReceived) / (t1 - t0));

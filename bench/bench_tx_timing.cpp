@@ -56,9 +56,8 @@ void report(const char* name, double nominalMs, const QVector<BusLogLine>& frame
 int main(int argc, char** argv)
 {
     QTemporaryDir scratch;
-    if (!scratch.isValid())
+    if (!useScratchEnvironment(scratch))
         return 1;
-    usePrivateHome(scratch);
 
     QApplication app(argc, argv);
     QCommandLineParser parser;
@@ -69,20 +68,9 @@ int main(int argc, char** argv)
     const int durationMs = int(parser.value("duration").toDouble() * 1000);
     const int loadThreads = parser.value("load").toInt();
 
-    if (qEnvironmentVariableIsEmpty("BRELVIK_BIN_DIR"))
-        qputenv("BRELVIK_BIN_DIR", QCoreApplication::applicationDirPath().toLocal8Bit());
-    if (!SimProcess::prepareRuntimeDir()) {
-        std::fprintf(stderr, "cannot prepare the runtime directory\n");
-        return 1;
-    }
     SimProcess sim;
-    if (!sim.start(scratch.filePath("bus.log"), {"--adapter", "pcan-usb1"})) {
-        std::fprintf(stderr, "converter-sim does not start\n");
+    if (!startSimulator(sim, scratch))
         return 1;
-    }
-
-    registerBrelvikMetaTypes();
-    CanStack_SetAdapter(Can_LayerOps());
     LangInfo lang;
     auto* window = new SilentWindow(&lang);
     window->show();

@@ -1,10 +1,15 @@
-// What the benchmarks that run the main window share: a window whose boxes go to standard
-// error instead of a modal loop, a private home and bus directory, and a plain wait.
+// What the benchmarks share: the main window with its message boxes on standard error, and
+// a wait that keeps the event loop turning.
 #ifndef BRELVIK_BENCH_BENCHWINDOW_H
 #define BRELVIK_BENCH_BENCHWINDOW_H
 
+#include "app/application.h"
 #include "app/mainwindow.h"
+#include "can/canadapter.h"
+#include "can/canstack.h"
+#include "simprocess.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -31,15 +36,36 @@ inline void wait(int ms)
     loop.exec();
 }
 
-// The offscreen platform unless a display is asked for, and a private bus and settings
-// directory, so a benchmark neither joins a running bus nor touches the user's settings.
-inline void usePrivateHome(const QTemporaryDir& scratch)
+// A private bus and settings directory, so that a bench neither joins a running bus nor
+// touches the user's settings; offscreen unless a platform is named. Before the application.
+inline bool useScratchEnvironment(const QTemporaryDir& scratch)
 {
+    if (!scratch.isValid())
+        return false;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("HOME", scratch.filePath("home").toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", scratch.filePath("run").toLocal8Bit());
-    QDir().mkpath(scratch.filePath("home"));
+    return QDir().mkpath(scratch.filePath("home"));
+}
+
+// converter-sim on the private bus with its log in the scratch directory, and the program's
+// CAN stack over the real adapter layer. Prints why when it fails.
+inline bool startSimulator(SimProcess& sim, const QTemporaryDir& scratch)
+{
+    if (qEnvironmentVariableIsEmpty("BRELVIK_BIN_DIR"))
+        qputenv("BRELVIK_BIN_DIR", QCoreApplication::applicationDirPath().toLocal8Bit());
+    if (!SimProcess::prepareRuntimeDir()) {
+        std::fprintf(stderr, "cannot prepare the runtime directory\n");
+        return false;
+    }
+    if (!sim.start(scratch.filePath("bus.log"), {"--adapter", "pcan-usb1"})) {
+        std::fprintf(stderr, "converter-sim does not start\n");
+        return false;
+    }
+    registerBrelvikMetaTypes();
+    CanStack_SetAdapter(Can_LayerOps());
+    return true;
 }
 
 #endif
