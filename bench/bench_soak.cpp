@@ -15,6 +15,7 @@
 #include "console/consolewidget.h"
 #include "control/controlwidgetcontroller.h"
 #include "messaging/messageboxcontroller.h"
+#include "parameters/parametercontroller.h"
 #include "parameters/parametermanager.h"
 #include "settings/langinfo.h"
 #include "simprocess.h"
@@ -28,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
