@@ -145,10 +145,17 @@ void ParameterCommunication::DownloadAllParameters()
     for (uint32_t id = 0; !stopping.load(); ++id) {
         sendRequest(Read, id, -1);
         Answer a;
-        const bool ok = waitAnswer(&a) && a.id == id && a.status;
+        const bool answered = waitAnswer(&a);
+        const bool ok = answered && a.id == id && a.status;
         if (ok) {
             values.append(a.value);
             emit bulkProgress(values.size());
+        }
+        if (!answered) {
+            // The converter's table ends with a refusal; silence is a lost adapter or
+            // converter, and the values so far are not the converter's whole set.
+            values.clear();
+            break;
         }
         if (!pause(kBulkPacingMs) || !ok)
             break;

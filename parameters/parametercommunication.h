@@ -51,6 +51,8 @@ signals:
     void uploadOneParameterFinished(bool status);
     void parameterSaveFinished(bool status);
     void UploadParameterArrayFinished();
+    // The values up to the converter's first refusal; empty when an answer never came, since
+    // what was read until then is not the converter's whole set.
     void DownloadAllParametersFinished(QVector<uint32_t> parametersValue);
     // After each request of a bulk transfer: how many requests of it are done.
     void bulkProgress(int done);
