@@ -2,6 +2,7 @@
 
 #include "ui_mainwindow.h"
 
+#include "calibration/calibrationcontroller.h"
 #include "can/canstack.h"
 #include "console/consolecontroller.h"
 #include "control/controlwidgetcontroller.h"
@@ -46,6 +47,8 @@ MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
     ui->tabConsole->layout()->addWidget(consoleCtrl->GetWidget());
     parameterManager = new ParameterManager;
     parameterCtrl = new ParameterController(parameterManager);
+    calibrationCtrl = new CalibrationController(parameterManager, ui->tabCalibration);
+    ui->tabCalibration->layout()->addWidget(calibrationCtrl->GetWidget());
 
     PersistenceManager::instance()->registerItem(&expertMode);
     PersistenceManager::instance()->registerItem(&security);
@@ -86,6 +89,8 @@ MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
             &ConsoleController::FrameReceived);
     connect(messageBoxCtrl, &MessageBoxController::FrameSentEvent, consoleCtrl,
             &ConsoleController::FrameSent);
+    connect(messageBoxCtrl, &MessageBoxController::FrameReceivedEvent, calibrationCtrl,
+            &CalibrationController::FrameReceived);
 
     connect(ui->actionUpdateParameters, &QAction::triggered, parameterCtrl,
             &ParameterController::ShowModificationWindow);
@@ -125,6 +130,7 @@ MainWindow::~MainWindow()
     // After the messaging controller, which delivers answers to the manager; the manager
     // ends a running bulk transfer rather than wait for it.
     delete parameterCtrl;
+    delete calibrationCtrl;
     delete parameterManager;
 }
 
@@ -163,6 +169,27 @@ void MainWindow::applyMode(bool rebuild)
             &ControlWidgetController::FrameTimeout);
     connect(controlCtrl, &ControlWidgetController::FrameSentEvent, consoleCtrl,
             &ConsoleController::FrameSent);
+    connectCalibration();
+}
+
+// The calibration drives the control panel of the current mode; the connections to a
+// replaced panel went with it.
+void MainWindow::connectCalibration()
+{
+    using Cal = CalibrationController;
+    using Ctl = ControlWidgetController;
+    connect(calibrationCtrl, &Cal::calibrationStartConverter, controlCtrl,
+            &Ctl::startButtonClicked);
+    connect(calibrationCtrl, &Cal::calibrationSetpointValue, controlCtrl,
+            &Ctl::calibrationSetpointValue);
+    connect(controlCtrl, &Ctl::controlSetpointValue, calibrationCtrl, &Cal::controlSetpointValue);
+    connect(calibrationCtrl, &Cal::simulateClickedOnMaintenanceButton, controlCtrl,
+            &Ctl::maintenanceButtonClicked);
+    connect(calibrationCtrl, &Cal::controlAutoCalControlType, controlCtrl,
+            &Ctl::controlAutoCalControlType);
+    connect(calibrationCtrl, &Cal::controlModeType, controlCtrl, &Ctl::controlModeType);
+    connect(calibrationCtrl, &Cal::simulateClickedOnResetButton, controlCtrl,
+            &Ctl::alarmButtonClicked);
 }
 
 void MainWindow::displayExpertMode()
@@ -247,6 +274,8 @@ void MainWindow::openManual()
 
 void MainWindow::tabUpdate()
 {
+    if (currentTab == ui->tabCalibration)
+        calibrationCtrl->leaveCalibration();
     currentTab = ui->tabs->currentWidget();
 }
 

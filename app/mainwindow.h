@@ -12,6 +12,7 @@ namespace Ui {
 class MainWindow;
 }
 class ConsoleController;
+class CalibrationController;
 class ControlWidgetController;
 class LangInfo;
 class MessageBoxController;
@@ -32,6 +33,7 @@ public:
     ConsoleController* consoleController() const { return consoleCtrl; }
     ParameterController* parameterController() const { return parameterCtrl; }
     ParameterManager* parameterManagerObject() const { return parameterManager; }
+    CalibrationController* calibrationController() const { return calibrationCtrl; }
 
 public slots:
     void changeBitrate();
@@ -52,6 +54,7 @@ protected:
 
 private:
     void applyMode(bool rebuild);
+    void connectCalibration();
     bool restartCan();
     void showCanRestartError();
 
@@ -61,6 +64,7 @@ private:
     ConsoleController* consoleCtrl = nullptr;
     ParameterManager* parameterManager = nullptr;
     ParameterController* parameterCtrl = nullptr;
+    CalibrationController* calibrationCtrl = nullptr;
     CanInfos canInfos;
     LangInfo* langInfo;
     ExpertMode expertMode;

@@ -75,8 +75,16 @@ QWidget* MessageBoxController::GetWidget()
 
 void MessageBoxController::GetFrames(QVector<Frame*>& txFrames, QVector<Frame*>& rxFrames) const
 {
-    txFrames = txFrameWidgets.keys().toVector();
-    rxFrames = rxFrameWidgets.keys().toVector();
+    // In catalogue order: the maps are keyed by pointer, and whoever lists these frames (the
+    // console's filter rows) should not show them in the order of the heap.
+    txFrames.clear();
+    rxFrames.clear();
+    for (Frame* frame : frameCatalogue()) {
+        if (txFrameWidgets.contains(frame))
+            txFrames.append(frame);
+        if (rxFrameWidgets.contains(frame))
+            rxFrames.append(frame);
+    }
 }
 
 void MessageBoxController::ApplyAddress()

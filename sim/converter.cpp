@@ -134,6 +134,22 @@ bool Converter::release(const QString& name)
     return pins.remove(name) > 0;
 }
 
+void Converter::refuseWrites(uint32_t id, bool refuse)
+{
+    if (refuse)
+        refusedWrites.insert(id);
+    else
+        refusedWrites.remove(id);
+}
+
+void Converter::refuseReads(uint32_t id, bool refuse)
+{
+    if (refuse)
+        refusedReads.insert(id);
+    else
+        refusedReads.remove(id);
+}
+
 bool Converter::knownParameter(uint32_t id) const
 {
     if (id >= simparams::Count || id >= opts.paramFailFrom)
@@ -253,13 +269,13 @@ void Converter::handleParamReq(const QVector<uint32_t>& v, qint64 nowMs)
     const bool writable = current == Settings || current == Maintenance;
     switch (action) {
     case Read:
-        if (knownParameter(id))
+        if (knownParameter(id) && !refusedReads.contains(id))
             answer(id, params[int(id)], true);
         else
             answer(id, 0, false);
         break;
     case Update:
-        if (knownParameter(id) && writable) {
+        if (knownParameter(id) && writable && !refusedWrites.contains(id)) {
             params[int(id)] = value;
             answer(id, value, true);
         } else {
@@ -567,5 +583,10 @@ QJsonObject Converter::status() const
     for (auto it = pins.begin(); it != pins.end(); ++it)
         pinned.append(it.key());
     o["pinned"] = pinned;
+    // Working values, signed as the gains and offsets are meant.
+    QJsonArray values;
+    for (uint32_t v : params)
+        values.append(double(int32_t(v)));
+    o["parameters"] = values;
     return o;
 }

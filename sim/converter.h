@@ -10,6 +10,7 @@
 
 #include <QJsonObject>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -68,6 +69,15 @@ public:
     // "inTemp2", "outTemp2") in V, A or °C; false for an unknown name.
     bool pin(const QString& name, double value);
     bool release(const QString& name); // "all" releases every pin
+    // A refused identifier answers every "update" (or "read") with Failure and keeps its
+    // value.
+    void refuseWrites(uint32_t id, bool refuse);
+    void refuseReads(uint32_t id, bool refuse);
+    void acceptAll()
+    {
+        refusedWrites.clear();
+        refusedReads.clear();
+    }
     Plant& plant() { return model; }
 
     // Observation.
@@ -133,6 +143,8 @@ private:
     qint64 saveAtMs = 0;
 
     QMap<QString, double> pins;
+    QSet<uint32_t> refusedWrites;
+    QSet<uint32_t> refusedReads;
 };
 
 #endif

@@ -25,6 +25,9 @@ const char* const kCommandHelp =
     "                             inTemp outTemp inTemp2 outTemp2 (degrees C)\n"
     "  release QUANTITY|all       let the plant drive a pinned value again\n"
     "  source low|high VOLTS      EMF of the battery (low) or DC bus (high) side\n"
+    "  refuse read|write ID       parameter ID answers every read (write) with Failure\n"
+    "  accept read|write ID|all   reads (writes) of it succeed again; \"all\" accepts\n"
+    "                             every refused read and write\n"
     "  silent                     the converter leaves the bus: sends and hears nothing\n"
     "  speak                      the converter comes back on the bus\n"
     "  flood on|off               pause or resume the --flood node\n"
@@ -121,7 +124,8 @@ bool parseSimOptions(const QStringList& arguments, SimOptions* out, QString* err
                                  "0x7A3C19E5");
     const QCommandLineOption status("status",
                                     "Rewrite FILE every 100 ms with a JSON object: state, true and "
-                                    "reported measurements, errors and warnings.",
+                                    "reported measurements, errors, warnings and the working "
+                                    "parameters.",
                                     "FILE");
     const QCommandLineOption flood("flood",
                                    "Add another node sending FPS frames per second (capped at the "

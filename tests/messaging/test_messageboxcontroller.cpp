@@ -141,6 +141,7 @@ private slots:
     void addressIsClampedAndApplied();
     void cancelledAddressChangesNothing();
     void noDeliveryBeforeConstructionEnds();
+    void framesListedInCatalogueOrder();
 
 private:
     std::unique_ptr<TestableController> controller;
@@ -414,6 +415,23 @@ void TestMessageBoxController::noDeliveryBeforeConstructionEnds()
     probe.StopReceiving();
     receive(0x3300000, {1, 0, 2, 0, 3, 0, 4, 0});
     QCOMPARE(probe.deliveredAfter, 1);
+}
+
+// The console builds its filter rows from these lists: they must follow the catalogue, not
+// the order of the pointers that key the rows.
+void TestMessageBoxController::framesListedInCatalogueOrder()
+{
+    QVector<Frame*> tx;
+    QVector<Frame*> rx;
+    controller->GetFrames(tx, rx);
+    QVERIFY(!tx.isEmpty() && !rx.isEmpty());
+    QCOMPARE(tx.size() + rx.size(), frameCatalogue().size());
+    QVector<Frame*> expectedTx;
+    QVector<Frame*> expectedRx;
+    for (Frame* frame : frameCatalogue())
+        (tx.contains(frame) ? expectedTx : expectedRx).append(frame);
+    QCOMPARE(tx, expectedTx);
+    QCOMPARE(rx, expectedRx);
 }
 
 QTEST_MAIN(TestMessageBoxController)

@@ -6,6 +6,7 @@
 #include "parameters/parametercommunication.h"
 #include "parameters/parametermanager.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <atomic>
@@ -317,13 +318,15 @@ void TestParameterProtocol::answerNeverTorn()
     // whatever answer a read takes, its identifier and value come from the same answer.
     std::atomic<bool> stop{false};
     std::thread flood([&] {
-        for (uint32_t k = 0; !stop; k = (k + 1) % 4)
+        for (uint32_t k = 0; !stop; k = (k + 1) % 4) {
             manager->FrameReceived(catalogueFrame(ObjParamVal), {k, 7 * k, 1});
+        }
     });
     int successes = 0;
     for (int i = 0; i < 200; ++i) {
         uint32_t value = 0;
-        const uint32_t id = uint32_t(i % 4);
+        // Random, so that the reads cannot fall into step with the answers.
+        const uint32_t id = QRandomGenerator::global()->bounded(4u);
         if (manager->readParameterBlocking(id, value)) {
             ++successes;
             QCOMPARE(value, 7 * id);

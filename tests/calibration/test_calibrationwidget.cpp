@@ -1,0 +1,180 @@
+// The calibration tab's screen: which widgets each step opens, how the converter's state,
+// start button and setpoint are shown.
+#include "calibration/calibrationcontroller.h"
+#include "calibration/calibrationwidget.h"
+#include "can/canstack.h"
+#include "can/framecatalogue.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+class TestCalibrationWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void steps();
+    void targetSelection();
+    void stateStyles_data();
+    void stateStyles();
+    void startButton();
+    void setpointFollowsTheControlType();
+};
+
+namespace {
+
+template <typename T> T* child(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(name);
+    if (!c)
+        qFatal("no %s", name);
+    return c;
+}
+
+bool enabled(QWidget* w, const char* name)
+{
+    return child<QWidget>(w, name)->isEnabled();
+}
+
+} // namespace
+
+void TestCalibrationWidget::steps()
+{
+    CalibrationWidget w;
+    QVERIFY(enabled(&w, "measureSelectBox"));
+    QVERIFY(!enabled(&w, "measure1Box"));
+    QVERIFY(!enabled(&w, "finishButton"));
+    QVERIFY(!enabled(&w, "doubleProductCheckBox"));
+
+    w.setStep(true, CalibrationWidget::StepFirstPoint);
+    QVERIFY(enabled(&w, "measure1Box"));
+    w.setStep(true, CalibrationWidget::StepSecondPoint);
+    w.setStep(false, CalibrationWidget::StepFirstPoint);
+    QVERIFY(!enabled(&w, "measure1Box"));
+    // Leaving the second point opens the finish button.
+    w.setStep(false, CalibrationWidget::StepSecondPoint);
+    QVERIFY(!enabled(&w, "measure2Box"));
+    QVERIFY(enabled(&w, "finishButton"));
+
+    w.setStep(false, CalibrationWidget::StepSelection);
+    QVERIFY(!enabled(&w, "measureSelectBox"));
+    QVERIFY(!enabled(&w, "finishButton"));
+    w.setStep(true, CalibrationWidget::StepFirstPoint);
+    w.setStep(true, CalibrationWidget::StepSelection);
+    QVERIFY(enabled(&w, "measureSelectBox"));
+    QVERIFY(!enabled(&w, "measure1Box"));
+    QVERIFY(!enabled(&w, "measureComboBox_2"));
+    w.setStep(true, CalibrationWidget::StepFinish);
+    QVERIFY(enabled(&w, "finishButton"));
+}
+
+void TestCalibrationWidget::targetSelection()
+{
+    CalibrationWidget w;
+    w.enableTargetSelection(true);
+    QVERIFY(!enabled(&w, "measureComboBox"));
+    QVERIFY(!enabled(&w, "measureSelectButton"));
+    QVERIFY(enabled(&w, "measureComboBox_2"));
+    QVERIFY(enabled(&w, "measureSelectButton_2"));
+
+    w.selectTarget(2);
+    QCOMPARE(w.selectedTarget(), 2);
+    w.selectTarget(7); // no such target: the choice stays
+    QCOMPARE(w.selectedTarget(), 2);
+    child<QComboBox>(&w, "measureComboBox")->setCurrentIndex(3);
+    QCOMPARE(w.selectedMeasure(), 3);
+    child<QComboBox>(&w, "productSelect")->setCurrentIndex(1);
+    QCOMPARE(w.selectedVariant(), 1);
+}
+
+void TestCalibrationWidget::stateStyles_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("style");
+    const QString base = "background-color: rgb(240, 240, 240); ";
+    QTest::newRow("emergency")
+        << "EMERGENCY" << base + "font: bold 16px; font-family: Calibri; color: rgb(217, 54, 0);";
+    QTest::newRow("running")
+        << "RUNNING" << base + "font: bold 16px; font-family: Calibri; color: rgb(12, 128, 0);";
+    QTest::newRow("maintenance")
+        << "MAINTENANCE"
+        << base + "font: bold 16px; font-family: Calibri; color: rgb(217, 125, 2);";
+    for (const char* s : {"STANDBY", "SETTINGS", "POWERDOWN"})
+        QTest::newRow(s) << s << base + "font: 16px; font-family: Calibri; color: rgb(0, 0, 0);";
+}
+
+void TestCalibrationWidget::stateStyles()
+{
+    CalibrationWidget w;
+    w.setState("RUNNING"); // every row starts from another state
+    QFETCH(QString, state);
+    w.setState(state);
+    auto* field = child<QLineEdit>(&w, "softModeLineEdit");
+    QCOMPARE(field->text(), state);
+    QTEST(field->styleSheet(), "style");
+}
+
+void TestCalibrationWidget::startButton()
+{
+    CalibrationWidget w;
+    auto* button = child<QPushButton>(&w, "startConverterButton");
+    const QString green = button->styleSheet();
+    QVERIFY(green.contains("rgb(12, 128, 0)"));
+    w.updateStartButton("RUNNING");
+    QCOMPARE(button->text(), QString::fromUtf8("Arrêter le convertisseur"));
+    QVERIFY(button->styleSheet().startsWith("QPushButton { background-color: rgb(180, 40, 0);"));
+    w.updateStartButton("POWERDOWN");
+    QCOMPARE(button->text(), QString::fromUtf8("Démarrer le convertisseur"));
+    QCOMPARE(button->styleSheet(), green);
+}
+
+void TestCalibrationWidget::setpointFollowsTheControlType()
+{
+    // The controller formats "setpointInfos" by the last "controlInfos" control type.
+    CalibrationController controller(nullptr, nullptr);
+    CalibrationWidget* w = controller.widget();
+    Frame* infos = catalogueFrame(ObjControlInfos);
+    Frame* setpoint = catalogueFrame(ObjSetpointInfos);
+    auto* actual = child<QDoubleSpinBox>(w, "actualSetpointSpinBox");
+    auto* entry = child<QDoubleSpinBox>(w, "setpointSpinBox");
+
+    controller.FrameReceived(infos, {1, 8, 0, 0}); // Buck, VHigh
+    QCOMPARE(child<QLineEdit>(w, "controlModeLinEdit")->text(), QString("BUCK"));
+    QCOMPARE(child<QLineEdit>(w, "controlTypeLineEdit")->text(), QString("VHIGH"));
+    controller.FrameReceived(setpoint, {5, 487, 0, 0});
+    QCOMPARE(actual->value(), 48.0);
+    QCOMPARE(actual->suffix(), QString(" V"));
+    QCOMPARE(entry->suffix(), QString(" V"));
+    QCOMPARE(entry->singleStep(), 1.0);
+    QCOMPARE(child<QLineEdit>(w, "softModeLineEdit")->text(), QString("MAINTENANCE"));
+    w->updateSetpointValue(45);
+
+    // From a voltage to a power type: a new unit, the entry back to 0 and steps of 500.
+    controller.FrameReceived(infos, {2, 2, 0, 0});
+    controller.FrameReceived(setpoint, {1, 2500, 0, 0});
+    QCOMPARE(actual->value(), 2500.0);
+    QCOMPARE(actual->suffix(), QString(" W"));
+    QCOMPARE(entry->suffix(), QString(" W"));
+    QCOMPARE(entry->value(), 0.0);
+    QCOMPARE(entry->singleStep(), 500.0);
+
+    controller.FrameReceived(infos, {2, 122, 0, 0});
+    controller.FrameReceived(setpoint, {1, 1234, 0, 0});
+    QCOMPARE(actual->value(), 12.34);
+    QCOMPARE(actual->suffix(), QString(" %"));
+    QCOMPARE(actual->decimals(), 2);
+    QCOMPARE(entry->decimals(), 2);
+
+    controller.FrameReceived(infos, {2, 0, 0, 0}); // NotSet
+    controller.FrameReceived(setpoint, {1, 1234, 0, 0});
+    QCOMPARE(actual->value(), 0.0);
+    QCOMPARE(actual->suffix(), QString());
+    QCOMPARE(actual->decimals(), 0);
+}
+
+QTEST_MAIN(TestCalibrationWidget)
+#include "test_calibrationwidget.moc"
