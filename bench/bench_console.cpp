@@ -8,6 +8,7 @@
 // Usage: bench_console [--duration S] [--cap LINES] [--no-trace]
 #include "app/application.h"
 #include "app/mainwindow.h"
+#include "benchfigures.h"
 #include "benchwindow.h"
 #include "can/canadapter.h"
 #include "can/canstack.h"
@@ -47,31 +48,6 @@
 namespace {
 
 const uint32_t kControlId = 0x100000;
-
-double cpuSeconds()
-{
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
-           double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-}
-
-double rssMiB()
-{
-    QFile statm("/proc/self/statm");
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / 1048576.0 : 0;
-}
-
-double percentile(std::vector<double> v, int p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, v.size() * size_t(p) / 100)];
-}
 
 int freeTcpPort()
 {

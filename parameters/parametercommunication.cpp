@@ -3,7 +3,7 @@
 #include "can/canstack.h"
 #include "can/framecatalogue.h"
 
-#include <QMutexLocker>
+#include <chrono>
 
 namespace {
 
@@ -22,7 +22,7 @@ ParameterCommunication::ParameterCommunication(QObject* parent) : QObject(parent
 void ParameterCommunication::storeAnswer(uint32_t id, uint32_t value, bool status)
 {
     {
-        QMutexLocker locker(&answerLock);
+        std::lock_guard<std::mutex> locker(answerLock);
         lastAnswer = Answer{id, value, status};
     }
     answerSemaphore.release();
@@ -32,8 +32,8 @@ void ParameterCommunication::stop()
 {
     stopping.store(true);
     answerSemaphore.release();
-    QMutexLocker locker(&pauseLock);
-    stopped.wakeAll();
+    std::lock_guard<std::mutex> locker(pauseLock);
+    stopped.notify_all();
 }
 
 void ParameterCommunication::drain()
@@ -57,19 +57,19 @@ bool ParameterCommunication::waitAnswer(Answer* answer)
 {
     if (stopping.load())
         return false;
-    const bool taken = answerSemaphore.tryAcquire(1, timeout);
+    const bool taken = answerSemaphore.tryAcquire(timeout);
     if (!taken || stopping.load())
         return false;
-    QMutexLocker locker(&answerLock);
+    std::lock_guard<std::mutex> locker(answerLock);
     *answer = lastAnswer;
     return true;
 }
 
 bool ParameterCommunication::pause(int ms)
 {
-    QMutexLocker locker(&pauseLock);
+    std::unique_lock<std::mutex> locker(pauseLock);
     if (!stopping.load())
-        stopped.wait(&pauseLock, ulong(ms));
+        stopped.wait_for(locker, std::chrono::milliseconds(ms), [this] { return stopping.load(); });
     return !stopping.load();
 }
 
@@ -116,7 +116,7 @@ void ParameterCommunication::DownloadParameter(uint32_t parameterId)
         ok = waitAnswer(&a) && a.id == parameterId && a.status;
         if (!ok && !stopping.load()) {
             // Callers ignore the value on failure; it stays the last answer seen.
-            QMutexLocker locker(&answerLock);
+            std::lock_guard<std::mutex> locker(answerLock);
             a = lastAnswer;
         }
     }
@@ -145,10 +145,17 @@ void ParameterCommunication::DownloadAllParameters()
     for (uint32_t id = 0; !stopping.load(); ++id) {
         sendRequest(Read, id, -1);
         Answer a;
-        const bool ok = waitAnswer(&a) && a.id == id && a.status;
+        const bool answered = waitAnswer(&a);
+        const bool ok = answered && a.id == id && a.status;
         if (ok) {
             values.append(a.value);
             emit bulkProgress(values.size());
+        }
+        if (!answered) {
+            // The converter's table ends with a refusal; silence is a lost adapter or
+            // converter, and the values so far are not the converter's whole set.
+            values.clear();
+            break;
         }
         if (!pause(kBulkPacingMs) || !ok)
             break;

@@ -4,14 +4,15 @@
 #ifndef BRELVIK_PARAMETERS_PARAMETERCOMMUNICATION_H
 #define BRELVIK_PARAMETERS_PARAMETERCOMMUNICATION_H
 
-#include <QMutex>
+#include "parameters/countingsemaphore.h"
+
 #include <QObject>
-#include <QSemaphore>
 #include <QVector>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 
 class ParameterCommunication : public QObject
 {
@@ -50,6 +51,8 @@ signals:
     void uploadOneParameterFinished(bool status);
     void parameterSaveFinished(bool status);
     void UploadParameterArrayFinished();
+    // The values up to the converter's first refusal; empty when an answer never came, since
+    // what was read until then is not the converter's whole set.
     void DownloadAllParametersFinished(QVector<uint32_t> parametersValue);
     // After each request of a bulk transfer: how many requests of it are done.
     void bulkProgress(int done);
@@ -82,14 +85,14 @@ private:
     bool pause(int ms);
 
     const int timeout = kAnswerTimeoutMs;
-    QSemaphore answerSemaphore;
+    CountingSemaphore answerSemaphore;
     // Guards lastAnswer, so that id, value and status are always read from one answer.
-    QMutex answerLock;
+    std::mutex answerLock;
     Answer lastAnswer;
     std::atomic<bool> stopping{false};
     // Guards nothing but the stop wake-up of pause().
-    QMutex pauseLock;
-    QWaitCondition stopped;
+    std::mutex pauseLock;
+    std::condition_variable stopped;
 };
 
 #endif

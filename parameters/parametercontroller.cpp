@@ -130,8 +130,12 @@ void ParameterController::DownloadAllParametersFinished(QVector<uint32_t> parame
         showComparisonResult(compareParameters(parametersValue, fileValues));
         return;
     }
-    if (parametersValue.isEmpty())
+    if (parametersValue.isEmpty()) {
+        showBox(QMessageBox::Critical, tr("Erreur"),
+                tr("Les paramètres n'ont pas pu être lus : le convertisseur ne répond plus. "
+                   "Aucun fichier n'a été écrit."));
         return;
+    }
     if (CsvParameter::write(csvFileName, parametersValue)) {
         showBox(QMessageBox::Information, tr("OK"), tr("L'opération s'est déroulée correctement."));
     } else {

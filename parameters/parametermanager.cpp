@@ -1,18 +1,17 @@
 #include "parameters/parametermanager.h"
 
+#include "parameters/countingsemaphore.h"
 #include "parameters/parametercommunication.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QMutexLocker>
-#include <QSemaphore>
 #include <QThread>
 
 // `result` and `value` are written by the worker before it releases `done` and read by the
 // caller after taking it; the semaphore orders them, no lock is needed.
 struct ParameterManager::Pending
 {
-    QSemaphore done; // one unit once `result` and `value` are set
+    CountingSemaphore done; // one unit once `result` and `value` are set
     bool result = false;
     uint32_t value = 0;
 };
@@ -73,7 +72,7 @@ ParameterManager::~ParameterManager()
 
     // Nobody can still be waiting (the calls run on the thread destroying the manager), but
     // a result must never be left owed.
-    QMutexLocker locker(&pendingLock);
+    std::lock_guard<std::mutex> locker(pendingLock);
     for (PendingQueue* q : {&writeDone, &readDone, &saveDone}) {
         for (const auto& p : *q)
             p->done.release();
@@ -110,7 +109,7 @@ bool ParameterManager::runBlocking(PendingQueue& queue, uint32_t* value,
     auto pending = std::make_shared<Pending>();
     {
         // Queued in the same order as the worker will see the orders.
-        QMutexLocker locker(&pendingLock);
+        std::lock_guard<std::mutex> locker(pendingLock);
         queue.push_back(pending);
         emitOrder();
     }
@@ -138,7 +137,7 @@ void ParameterManager::finish(PendingQueue& queue, bool status, uint32_t value)
 {
     std::shared_ptr<Pending> pending;
     {
-        QMutexLocker locker(&pendingLock);
+        std::lock_guard<std::mutex> locker(pendingLock);
         if (queue.empty())
             return; // an order nobody waits for (the engine driven directly)
         pending = queue.front();

@@ -11,7 +11,6 @@
 
 #include "can/frame.h"
 
-#include <QMutex>
 #include <QObject>
 #include <QVector>
 
@@ -19,6 +18,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class ParameterCommunication;
 class QThread;
@@ -71,7 +71,7 @@ private:
     QThread* managerThread = nullptr;
     // The calls waiting for a write (or enableCal), a read and a save, oldest first: the
     // worker answers requests in the order they were queued. Guarded by `pendingLock`.
-    QMutex pendingLock;
+    std::mutex pendingLock;
     PendingQueue writeDone;
     PendingQueue readDone;
     PendingQueue saveDone;

@@ -50,6 +50,12 @@ public:
         stop = true;
         worker.join();
     }
+    // Stops answering; returns once no answer is being delivered.
+    void forgetManager()
+    {
+        std::lock_guard<std::mutex> lock(managerLock);
+        manager = nullptr;
+    }
     std::vector<Request> requests()
     {
         std::lock_guard<std::mutex> lock(seenLock);
@@ -77,15 +83,18 @@ private:
                 }
                 for (const Reply& a : script(r)) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(a.delayMs));
-                    manager->FrameReceived(catalogueFrame(ObjParamVal),
-                                           {a.id, a.value, a.status ? 1u : 0u});
+                    std::lock_guard<std::mutex> lock(managerLock);
+                    if (manager)
+                        manager->FrameReceived(catalogueFrame(ObjParamVal),
+                                               {a.id, a.value, a.status ? 1u : 0u});
                 }
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 
-    ParameterManager* manager;
+    std::mutex managerLock;
+    ParameterManager* manager; // under managerLock
     Script script;
     std::atomic<bool> stop{false};
     std::mutex seenLock;
@@ -257,17 +266,26 @@ void TestParameterProtocol::bulkRead()
     ScriptedConverter converter(manager.get(), [&](const Request& r) -> std::vector<Reply> {
         return {{0, r.id, 1000 + r.id, int(r.id) < known}};
     });
-    QSignalSpy done(manager.get(), &ParameterManager::DownloadAllParametersFinished);
-    QSignalSpy progress(manager.get(), &ParameterManager::bulkTransferProgress);
+    // The worker's signals, relayed into this thread in their order (a QSignalSpy on another
+    // thread's object is not thread-safe).
+    QObject relay;
+    QVector<QVector<uint32_t>> done;
+    QVector<int> progress;
+    connect(
+        manager.get(), &ParameterManager::DownloadAllParametersFinished, &relay,
+        [&](QVector<uint32_t> v) { done << v; }, Qt::QueuedConnection);
+    connect(
+        manager.get(), &ParameterManager::bulkTransferProgress, &relay,
+        [&](int n) { progress << n; }, Qt::QueuedConnection);
     emit manager->DownloadAllParameters();
-    QVERIFY(done.wait(30000));
-    const auto values = done.at(0).at(0).value<QVector<uint32_t>>();
+    QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty(), 30000);
+    const QVector<uint32_t> values = done.at(0);
     QCOMPARE(values.size(), known);
     for (int i = 0; i < values.size(); ++i)
         QCOMPARE(values[i], uint32_t(1000 + i));
     QCOMPARE(progress.size(), known);
     if (known)
-        QCOMPARE(progress.last().at(0).toInt(), known);
+        QCOMPARE(progress.last(), known);
     QCOMPARE(int(converter.requests().size()), known + 1);
 }
 
@@ -278,9 +296,13 @@ void TestParameterProtocol::bulkWriteIgnoresAnswers()
             return {}; // silence: the next element goes all the same
         return {{0, r.id, 0, r.id != 2}};
     });
-    QSignalSpy done(manager.get(), &ParameterManager::UploadParameterArrayFinished);
+    QObject relay;
+    int done = 0;
+    connect(
+        manager.get(), &ParameterManager::UploadParameterArrayFinished, &relay, [&] { ++done; },
+        Qt::QueuedConnection);
     emit manager->UploadParameterArray({10, 20, 30});
-    QVERIFY(done.wait(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(done, 1, 10000);
     const std::vector<Request> sent = converter.requests();
     QCOMPARE(int(sent.size()), 3);
     for (uint32_t i = 0; i < 3; ++i) {
@@ -346,9 +368,16 @@ void TestParameterProtocol::nestedCallsKeepTheirResults()
 void TestParameterProtocol::destructionEndsBulkTransfer()
 {
     ScriptedConverter converter(manager.get(), goodConverter);
-    QSignalSpy progress(manager.get(), &ParameterManager::bulkTransferProgress);
+    QObject relay;
+    int progress = 0;
+    connect(
+        manager.get(), &ParameterManager::bulkTransferProgress, &relay, [&] { ++progress; },
+        Qt::QueuedConnection);
     emit manager->DownloadAllParameters();
-    QTRY_VERIFY_WITH_TIMEOUT(progress.size() >= 3, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(progress >= 3, 10000);
+    // The converter answers up to the destruction but never into a destroyed manager, as
+    // the window stops the receive path before it deletes the manager.
+    converter.forgetManager();
     manager.reset();
     // Counted where the stack hands frames to the adapter, after the worker has stopped.
     const auto requestsSent = [] {
