@@ -183,6 +183,15 @@ QString TestParametersEndToEnd::writeFile(const QString& name, const QVector<uin
     return path;
 }
 
+// A GUI thread blocked in a parameter call stops the commands for the whole call: two
+// seconds for a save, several for a bulk read. Shorter gaps are the machine's scheduling,
+// which the sanitizer build on a loaded machine stretches well past the normal build's.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+const double kLongestAllowedGap = 1.5;
+#else
+const double kLongestAllowedGap = 0.5;
+#endif
+
 double TestParametersEndToEnd::longestControlGap(double from, double to)
 {
     sim->command("release all"); // the log then holds every frame up to the answer
@@ -234,7 +243,7 @@ void TestParametersEndToEnd::exportEditImport()
     QCOMPARE(answerer->boxes[0], QStringLiteral("OK|L'opération s'est déroulée correctement."));
     QVERIFY(!status->isVisible());
     const double gap = longestControlGap(readStart, readEnd);
-    QVERIFY2(gap < 0.5, qPrintable(QString::number(gap)));
+    QVERIFY2(gap < kLongestAllowedGap, qPrintable(QString::number(gap)));
 
     QFile file(exported);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -337,7 +346,7 @@ void TestParametersEndToEnd::singleParameterWindow()
              QStringLiteral("Informations|Enregistrement des paramètres effectué avec succès."));
     QVERIFY(saveEnd - saveStart > 1.5);
     const double gap = longestControlGap(saveStart, saveEnd);
-    QVERIFY2(gap < 0.5, qPrintable(QString::number(gap)));
+    QVERIFY2(gap < kLongestAllowedGap, qPrintable(QString::number(gap)));
 }
 
 void TestParametersEndToEnd::canWarningAfterRefusedWrite()
