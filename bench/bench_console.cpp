@@ -93,36 +93,26 @@ int main(int argc, char** argv)
     const int durationMs = int(parser.value("duration").toDouble() * 1000);
     const int cap = parser.value("cap").toInt();
 
-    if (qEnvironmentVariableIsEmpty("BRELVIK_BIN_DIR"))
-        qputenv("BRELVIK_BIN_DIR", QCoreApplication::applicationDirPath().toLocal8Bit());
     const int port = freeTcpPort();
-    if (!SimProcess::prepareRuntimeDir() || port == 0) {
-        std::fprintf(stderr, "cannot prepare the runtime directory or a TCP port\n");
+    if (port == 0) {
+        std::fprintf(stderr, "no free TCP port\n");
         return 1;
     }
     SimProcess sim;
-    if (!sim.start(scratch.filePath("bus.log"),
-                   {"--adapter", "pcan-usb1", "--bitrate", "1000", "--slcan-tcp",
-                    QString("127.0.0.1:%1").arg(port), "--flood", "7634", "--flood-copies",
-                    // python-can reads far slower than the bus: keep it on the bus anyway,
-                    // reading what it can, so its CPU per frame can be compared.
-                    "--client-buffer-kib", "131072"}) ||
-        !sim.command("flood off") || !sim.command("silent")) {
-        std::fprintf(stderr, "converter-sim does not start\n");
+    if (!startSimulator(sim, scratch,
+                        {"--adapter", "pcan-usb1", "--bitrate", "1000", "--slcan-tcp",
+                         QString("127.0.0.1:%1").arg(port), "--flood", "7634", "--flood-copies",
+                         // python-can reads far slower than the bus: keep it on the bus
+                         // anyway, reading what it can, so its CPU per frame can be compared.
+                         "--client-buffer-kib", "131072"}) ||
+        !sim.command("flood off") || !sim.command("silent"))
         return 1;
-    }
 
-    registerBrelvikMetaTypes();
-    CanStack_SetAdapter(Can_LayerOps());
     LangInfo lang;
     auto* window = new SilentWindow(&lang);
     window->show();
-    // The program at 1 Mbit/s (bitrate code 5), as "Changer le débit" would set it.
-    CanStack_SetBitrateCode(5);
-    if (!CanStack_Init()) {
-        std::fprintf(stderr, "the program cannot open the simulator's adapter\n");
+    if (!openAdapterAt1Mbit())
         return 1;
-    }
     ConsoleWidget* console = window->consoleController()->consoleWidget();
     ConsoleModel* lines = console->lines();
     lines->setCapacity(cap);

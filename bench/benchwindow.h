@@ -49,9 +49,10 @@ inline bool useScratchEnvironment(const QTemporaryDir& scratch)
     return QDir().mkpath(scratch.filePath("home"));
 }
 
-// converter-sim on the private bus with its log in the scratch directory, and the program's
-// CAN stack over the real adapter layer. Prints why when it fails.
-inline bool startSimulator(SimProcess& sim, const QTemporaryDir& scratch)
+// converter-sim on the private bus with its log in the scratch directory and `args`, and the
+// program's CAN stack over the real adapter layer. Prints why when it fails.
+inline bool startSimulator(SimProcess& sim, const QTemporaryDir& scratch,
+                           const QStringList& args = {"--adapter", "pcan-usb1"})
 {
     if (qEnvironmentVariableIsEmpty("BRELVIK_BIN_DIR"))
         qputenv("BRELVIK_BIN_DIR", QCoreApplication::applicationDirPath().toLocal8Bit());
@@ -59,12 +60,24 @@ inline bool startSimulator(SimProcess& sim, const QTemporaryDir& scratch)
         std::fprintf(stderr, "cannot prepare the runtime directory\n");
         return false;
     }
-    if (!sim.start(scratch.filePath("bus.log"), {"--adapter", "pcan-usb1"})) {
+    if (!sim.start(scratch.filePath("bus.log"), args)) {
         std::fprintf(stderr, "converter-sim does not start\n");
         return false;
     }
     registerBrelvikMetaTypes();
     CanStack_SetAdapter(Can_LayerOps());
+    return true;
+}
+
+// The program at 1 Mbit/s (bitrate code 5), as "Changer le débit" would set it, for the
+// benchmarks that load a full-rate bus. Prints why when it fails.
+inline bool openAdapterAt1Mbit()
+{
+    CanStack_SetBitrateCode(5);
+    if (!CanStack_Init()) {
+        std::fprintf(stderr, "the program cannot open the simulator's adapter\n");
+        return false;
+    }
     return true;
 }
 

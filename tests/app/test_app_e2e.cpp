@@ -9,6 +9,7 @@
 #include "messaging/messageboxcontroller.h"
 #include "messaging/messageboxwidget.h"
 #include "messaging/txframewidget.h"
+#include "recordingwindow.h"
 #include "settings/expertmodewindow.h"
 #include "settings/langinfo.h"
 #include "settings/persistencemanager.h"
@@ -45,20 +46,15 @@ template <typename T> T* openWindowOf()
 }
 
 // Answers the window's boxes and password prompt without a modal loop.
-class TestWindow : public MainWindow
+class TestWindow : public RecordingWindow
 {
 public:
-    using MainWindow::MainWindow;
-    QStringList messages;
+    using RecordingWindow::RecordingWindow;
     QString password;
     bool passwordAccepted = true;
     bool realPasswordDialog = false;
 
 protected:
-    void showMessage(int, const QString& title, const QString& text) override
-    {
-        messages << title + ": " + text;
-    }
     bool askExpertPassword(QString* entered) override
     {
         if (realPasswordDialog)

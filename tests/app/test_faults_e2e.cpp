@@ -7,6 +7,7 @@
 #include "can/canadapter.h"
 #include "can/canstack.h"
 #include "can/framecatalogue.h"
+#include "recordingwindow.h"
 #include "settings/addresswindow.h"
 #include "settings/bitrateselectionwindow.h"
 #include "settings/langinfo.h"
@@ -29,18 +30,7 @@ const uint32_t kControlId = 0x100000;
 const char* const kAdapterError =
     "Une erreur est apparue lors de la communication avec l'interface";
 
-class TestWindow : public MainWindow
-{
-public:
-    using MainWindow::MainWindow;
-    QStringList messages;
-
-protected:
-    void showMessage(int, const QString& title, const QString& text) override
-    {
-        messages << title + ": " + text;
-    }
-};
+using TestWindow = RecordingWindow;
 
 enum class Fault
 {

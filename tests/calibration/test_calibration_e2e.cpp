@@ -7,6 +7,7 @@
 #include "can/canadapter.h"
 #include "can/canstack.h"
 #include "can/framecatalogue.h"
+#include "recordingwindow.h"
 #include "settings/langinfo.h"
 #include "simprocess.h"
 
@@ -37,17 +38,12 @@ const uint32_t kMaintenanceId = 0xB00000;
 const uint32_t kParamReqId = 0x8300000;
 
 // Answers the window's own boxes and the password prompt without a modal loop.
-class TestWindow : public MainWindow
+class TestWindow : public RecordingWindow
 {
 public:
-    using MainWindow::MainWindow;
-    QStringList messages;
+    using RecordingWindow::RecordingWindow;
 
 protected:
-    void showMessage(int, const QString& title, const QString& text) override
-    {
-        messages << title + ": " + text;
-    }
     bool askExpertPassword(QString* entered) override
     {
         *entered = QStringLiteral("QUILL_ACCESS");

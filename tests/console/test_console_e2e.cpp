@@ -9,6 +9,7 @@
 #include "console/consolemodel.h"
 #include "console/consolewidget.h"
 #include "console/filterwidget.h"
+#include "recordingwindow.h"
 #include "settings/langinfo.h"
 #include "simprocess.h"
 
@@ -21,18 +22,7 @@
 
 namespace {
 
-class TestWindow : public MainWindow
-{
-public:
-    using MainWindow::MainWindow;
-    QStringList messages;
-
-protected:
-    void showMessage(int, const QString& title, const QString& text) override
-    {
-        messages << title + ": " + text;
-    }
-};
+using TestWindow = RecordingWindow;
 
 int linesOf(const ConsoleModel* model, Frame* frame)
 {

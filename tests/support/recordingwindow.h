@@ -1,0 +1,24 @@
+// The real main window for end-to-end tests: its message boxes are recorded instead of
+// waiting in a modal loop, so a test can drive the window and then read what it said.
+#ifndef BRELVIK_TESTS_RECORDINGWINDOW_H
+#define BRELVIK_TESTS_RECORDINGWINDOW_H
+
+#include "app/mainwindow.h"
+
+#include <QStringList>
+
+class RecordingWindow : public MainWindow
+{
+public:
+    using MainWindow::MainWindow;
+    // "title: text" of every box the window showed, oldest first.
+    QStringList messages;
+
+protected:
+    void showMessage(int, const QString& title, const QString& text) override
+    {
+        messages << title + ": " + text;
+    }
+};
+
+#endif
