@@ -132,8 +132,8 @@ void ParameterController::DownloadAllParametersFinished(QVector<uint32_t> parame
     }
     if (parametersValue.isEmpty()) {
         showBox(QMessageBox::Critical, tr("Erreur"),
-                tr("Les paramètres n'ont pas pu être lus : le convertisseur ne répond plus. "
-                   "Aucun fichier n'a été écrit."));
+                tr("Les paramètres n'ont pas pu être lus : le convertisseur ne répond plus ou "
+                   "refuse la lecture. Aucun fichier n'a été écrit."));
         return;
     }
     if (CsvParameter::write(csvFileName, parametersValue)) {

@@ -106,6 +106,9 @@ bool parseSimOptions(const QStringList& arguments, SimOptions* out, QString* err
         "address", "Node address of the converter, 0..255 (default 0).", "N", "0");
     const QCommandLineOption period(
         "period-ms", "Period of the converter's status frames (default 100).", "MS", "100");
+    const QCommandLineOption saveDelay(
+        "save-delay-ms", "How long the converter takes to confirm a parameter save (default 300).",
+        "MS", "300");
     const QCommandLineOption twoBoards("double",
                                        "A double product: two power boards, 8-byte meas4.");
     const QCommandLineOption hw("hw-version", "Hardware version, parameter 1 (default 3).", "N",
@@ -138,8 +141,8 @@ bool parseSimOptions(const QStringList& arguments, SimOptions* out, QString* err
                                     "Drop a client once this much output waits for it (default "
                                     "1024).",
                                     "KIB", "1024");
-    p.addOptions({bitrate, adapter, tcp, log, noConverter, address, period, twoBoards, hw, failFrom,
-                  noBuck, params, key, status, flood, floodCopies, buffer});
+    p.addOptions({bitrate, adapter, tcp, log, noConverter, address, period, saveDelay, twoBoards,
+                  hw, failFrom, noBuck, params, key, status, flood, floodCopies, buffer});
     if (!p.parse(arguments)) {
         *error = p.errorText();
         return false;
@@ -183,6 +186,11 @@ bool parseSimOptions(const QStringList& arguments, SimOptions* out, QString* err
         return false;
     }
     out->periodMs = int(v);
+    if (!parseUInt(p.value(saveDelay), &v) || v > 60000) {
+        *error = QStringLiteral("--save-delay-ms must be 0..60000");
+        return false;
+    }
+    out->saveDelayMs = int(v);
     out->doubleProduct = p.isSet(twoBoards);
     if (!parseUInt(p.value(hw), &out->hwVersion)) {
         *error = QStringLiteral("--hw-version must be a number");

@@ -15,6 +15,7 @@ struct SimOptions
     bool converter = true;
     int address = 0;
     int periodMs = 100;
+    int saveDelayMs = 300;
     bool doubleProduct = false;
     uint32_t hwVersion = 3;
     bool hwVersionGiven = false;

@@ -129,6 +129,7 @@ bool Simulator::start(QString* error)
         c.noBuckParams = opts.noBuckParams;
         c.paramsPath = opts.paramsPath;
         c.periodMs = opts.periodMs;
+        c.saveDelayMs = opts.saveDelayMs;
         converter = new ConverterNode(c, values, &virtualBus);
     }
 

@@ -941,8 +941,8 @@ Please (re)connect the CAN interface and choose &apos;CAN Configuration -&gt; Re
         <translation>Save the parameters, then switch the converter off and on to apply its CAN configuration, then change the CAN configuration of this program.</translation>
     </message>
     <message>
-        <source>Les paramètres n&apos;ont pas pu être lus : le convertisseur ne répond plus. Aucun fichier n&apos;a été écrit.</source>
-        <translation>The parameters could not be read: the converter no longer answers. No file was written.</translation>
+        <source>Les paramètres n&apos;ont pas pu être lus : le convertisseur ne répond plus ou refuse la lecture. Aucun fichier n&apos;a été écrit.</source>
+        <translation>The parameters could not be read: the converter no longer answers or refuses to be read. No file was written.</translation>
     </message>
 </context>
 <context>

@@ -1,22 +1,34 @@
-// Faults injected into a running bus, seen through the operator's real window: for each, the
-// window never stops answering, every wait ends, the operator is told what went wrong where
-// the program can know it, the 20 ms commands go on while the bus can carry them, and after
-// the cause is gone and "Reconnecter" the traffic runs both ways again.
+// Faults injected into a running bus, seen through the operator's real window, alone or in
+// the middle of what the program was doing with the converter: for each, the window never
+// stops answering, every wait ends, the operator is told what went wrong where the program
+// can know it, the 20 ms commands go on while the bus can carry them, nothing half-done is
+// left behind, and after the cause is gone and "Reconnecter" the traffic runs both ways again.
 #include "app/application.h"
 #include "app/mainwindow.h"
+#include "calibration/calibrationwidget.h"
 #include "can/canadapter.h"
 #include "can/canstack.h"
 #include "can/framecatalogue.h"
+#include "dialoganswerer.h"
+#include "parameters/parametercontroller.h"
+#include "parameters/parametermanager.h"
+#include "parameters/parametermodificationwindow.h"
+#include "parameters/parametersstatuswindow.h"
 #include "recordingwindow.h"
 #include "settings/addresswindow.h"
 #include "settings/bitrateselectionwindow.h"
 #include "settings/langinfo.h"
+#include "sim/simparameters.h"
 #include "simprocess.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,19 +39,55 @@
 namespace {
 
 const uint32_t kControlId = 0x100000;
+const uint32_t kParamReqId = 0x8300000;
+const uint8_t kSaveAction = 3;
+// PAR_PARAM_STOP_TIME, and the V High chain's gain and offset.
+const uint32_t kStopTime = 65;
+const uint32_t kVHighGain = 5;
+const uint32_t kVHighOffset = 6;
+
 const char* const kAdapterError =
     "Une erreur est apparue lors de la communication avec l'interface";
+const char* const kReadFailed = "Les paramètres n'ont pas pu être lus";
+const char* const kSaveFailed = "Une erreur est apparue lors de l'enregistrement des paramètres.";
+const char* const kSingleFailed = "Une erreur est apparue. Vérifiez que le convertisseur";
+const char* const kNoMaintenance = "Le convertisseur n'est pas passé en mode maintenance.";
+const char* const kCalibrationReadFailed = "procédure de récupération des paramètres";
 
-using TestWindow = RecordingWindow;
+// What the program was doing with the converter when the fault came.
+enum class Operation
+{
+    None,
+    BulkRead,          // "Lire tous les paramètres" into a file
+    Save,              // "Sauvegarder les paramètres"
+    SingleRead,        // "Lire" in the single-parameter window
+    Import,            // "Ecrire tous les paramètres" from a file, then the read-back
+    CalibrationSelect, // the chain chosen: its gain and offset are read
+    CalibrationFinish, // both points taken: the new pair is written and saved
+};
 
 enum class Fault
 {
-    Unplugged,
+    SimCommand, // the `inject` command, undone by `undo`
     ReconnectWhileUnplugged,
-    ConverterSilent,
     WrongBitrate,
     AddressMismatch,
     SimulatorKilled,
+};
+
+// Answers the program's password prompt without a modal loop; the window's own boxes are
+// recorded by RecordingWindow, those of the tools by a DialogAnswerer.
+class TestWindow : public RecordingWindow
+{
+public:
+    using RecordingWindow::RecordingWindow;
+
+protected:
+    bool askExpertPassword(QString* entered) override
+    {
+        *entered = QStringLiteral("QUILL_ACCESS");
+        return true;
+    }
 };
 
 // Answers the next dialog of type T that opens with `fill`, then accepts it.
@@ -60,8 +108,14 @@ template <typename T> void answerNextDialog(std::function<void(T*)> fill)
     poll->start(20);
 }
 
+QVector<uint32_t> simDefaults()
+{
+    return simparams::defaults(simparams::Setup{});
+}
+
 } // namespace
 
+Q_DECLARE_METATYPE(Operation)
 Q_DECLARE_METATYPE(Fault)
 
 class TestFaultsEndToEnd : public QObject
@@ -81,14 +135,28 @@ private:
     {
         return sim->framesOf(kControlId | nodeAddress, "pcan-usb1").size();
     }
-    bool startSimulator();
+    int saveRequestsOnBus() const;
+    bool startSimulator(const QStringList& args);
     void changeBitrate(int code);
     void changeAddress(uint32_t address);
+    void enterSettings();
+    void openCalibrationTab();
+    void takeCalibrationPoint(int point, double trueValue);
+    void trigger(const char* action);
+    // Everything the program said, from its window, its tools' boxes and the differences
+    // dialog.
+    QStringList said() const;
+    template <typename T> T* cal(const char* name) const
+    {
+        return window->findChild<CalibrationWidget*>()->findChild<T*>(name);
+    }
 
     QTemporaryDir tmp;
     int simRuns = 0;
     uint32_t nodeAddress = 0;
+    QStringList simArgs;
     std::unique_ptr<SimProcess> sim;
+    std::unique_ptr<DialogAnswerer> answerer;
     std::unique_ptr<TestWindow> window;
     LangInfo lang;
 };
@@ -96,6 +164,7 @@ private:
 void TestFaultsEndToEnd::initTestCase()
 {
     registerBrelvikMetaTypes();
+    QCoreApplication::setApplicationVersion(QStringLiteral("v00.00.02.09"));
     QVERIFY(SimProcess::prepareRuntimeDir());
     CanStack_SetAdapter(Can_LayerOps());
 }
@@ -103,20 +172,43 @@ void TestFaultsEndToEnd::initTestCase()
 void TestFaultsEndToEnd::cleanup()
 {
     window.reset();
+    answerer.reset();
     CanStack_Close();
     sim.reset();
+    nodeAddress = 0;
 }
 
-bool TestFaultsEndToEnd::startSimulator()
+bool TestFaultsEndToEnd::startSimulator(const QStringList& args)
 {
+    simArgs = args;
     sim = std::make_unique<SimProcess>();
-    return sim->start(tmp.filePath(QStringLiteral("bus%1.log").arg(++simRuns)));
+    return sim->start(tmp.filePath(QStringLiteral("bus%1.log").arg(++simRuns)), args);
+}
+
+int TestFaultsEndToEnd::saveRequestsOnBus() const
+{
+    int n = 0;
+    for (const BusLogLine& line : sim->framesOf(kParamReqId, "pcan-usb1"))
+        n += !line.data.isEmpty() && uint8_t(line.data[0]) == kSaveAction;
+    return n;
 }
 
 QString TestFaultsEndToEnd::led() const
 {
     auto* b = window->findChild<QPushButton*>("comLed");
     return b ? b->text() : QString();
+}
+
+QStringList TestFaultsEndToEnd::said() const
+{
+    return window->messages + answerer->boxes + answerer->diffs;
+}
+
+void TestFaultsEndToEnd::trigger(const char* action)
+{
+    auto* a = window->findChild<QAction*>(action);
+    QVERIFY(a);
+    a->trigger();
 }
 
 void TestFaultsEndToEnd::changeBitrate(int code)
@@ -128,39 +220,170 @@ void TestFaultsEndToEnd::changeBitrate(int code)
 void TestFaultsEndToEnd::changeAddress(uint32_t address)
 {
     answerNextDialog<AddressWindow>([address](auto* d) { d->SetValue(address); });
-    window->findChild<QAction*>("actionChanger_l_adresse_CAN")->trigger();
+    trigger("actionChanger_l_adresse_CAN");
     nodeAddress = address;
+}
+
+void TestFaultsEndToEnd::enterSettings()
+{
+    auto* button = window->findChild<QPushButton*>("maintenanceButton");
+    QVERIFY(button);
+    button->click();
+    Field& mode = catalogueFrame(ObjSetpointInfos)->fields[0];
+    QTRY_COMPARE_WITH_TIMEOUT(mode.getter(), 4u, 5000);
+}
+
+void TestFaultsEndToEnd::openCalibrationTab()
+{
+    window->displayExpertMode();
+    QVERIFY(window->isExpertModeActive());
+    auto* tabs = window->findChild<QTabWidget*>("tabs");
+    tabs->setCurrentWidget(window->findChild<QWidget*>("tabCalibration"));
+    QTRY_COMPARE_WITH_TIMEOUT(cal<QLineEdit>("softModeLineEdit")->text(), QString("STANDBY"),
+                              10000);
+    cal<QComboBox>("measureComboBox")->setCurrentIndex(0); // V High
+}
+
+// The reference instrument reads `trueValue` once the converter's own reading of it is in.
+void TestFaultsEndToEnd::takeCalibrationPoint(int point, double trueValue)
+{
+    QVERIFY(sim->command("set vHigh1 " + QByteArray::number(trueValue)));
+    Frame* meas1 = catalogueFrame(ObjMeas1);
+    const int after = meas1->counter() + 5;
+    QTRY_VERIFY_WITH_TIMEOUT(meas1->counter() >= after, 5000);
+    const QByteArray n = QByteArray::number(point);
+    cal<QDoubleSpinBox>("inputMeasure" + n)->setValue(trueValue);
+    cal<QPushButton>("measure" + n + "Button")->click();
 }
 
 void TestFaultsEndToEnd::fault_data()
 {
+    QTest::addColumn<Operation>("operation");
     QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QByteArray>("inject");
+    QTest::addColumn<QByteArray>("undo");
+    // Whether the fault comes once the operation has begun talking to the converter.
+    QTest::addColumn<bool>("midway");
+    QTest::addColumn<QStringList>("simulatorArgs");
+    // Whether the panel must show the communication lost.
+    QTest::addColumn<bool>("lost");
     // Whether the program's commands can still reach the converter's bus during the fault.
     QTest::addColumn<bool>("busReachable");
     // What the operator is told, in order, from the fault to the end of the recovery.
     QTest::addColumn<QStringList>("told");
 
-    QTest::newRow("adapter unplugged") << Fault::Unplugged << false << QStringList();
+    const QByteArray none;
+    const QStringList noArgs;
+    // A converter slow enough to confirm a save that the fault can come between the request
+    // and the confirmation, yet within the program's three seconds.
+    const QStringList slowSave{"--save-delay-ms", "2000"};
+    const QStringList nothing;
+
+    QTest::newRow("adapter unplugged")
+        << Operation::None << Fault::SimCommand << QByteArray("unplug") << QByteArray("plug")
+        << false << noArgs << true << false << nothing;
     QTest::newRow("Reconnecter while unplugged")
-        << Fault::ReconnectWhileUnplugged << false << QStringList{kAdapterError};
-    QTest::newRow("converter silent") << Fault::ConverterSilent << true << QStringList();
-    QTest::newRow("wrong bitrate") << Fault::WrongBitrate << false << QStringList();
-    QTest::newRow("node-address mismatch") << Fault::AddressMismatch << true << QStringList();
+        << Operation::None << Fault::ReconnectWhileUnplugged << QByteArray("unplug")
+        << QByteArray("plug") << false << noArgs << true << false << QStringList{kAdapterError};
+    QTest::newRow("converter silent")
+        << Operation::None << Fault::SimCommand << QByteArray("silent") << QByteArray("speak")
+        << false << noArgs << true << true << nothing;
+    QTest::newRow("wrong bitrate") << Operation::None << Fault::WrongBitrate << none << none
+                                   << false << noArgs << true << false << nothing;
+    QTest::newRow("node-address mismatch") << Operation::None << Fault::AddressMismatch << none
+                                           << none << false << noArgs << true << true << nothing;
     QTest::newRow("simulator killed and restarted")
-        << Fault::SimulatorKilled << false << QStringList();
+        << Operation::None << Fault::SimulatorKilled << none << none << false << noArgs << true
+        << false << nothing;
+
+    QTest::newRow("adapter unplugged during a bulk read")
+        << Operation::BulkRead << Fault::SimCommand << QByteArray("unplug") << QByteArray("plug")
+        << true << noArgs << true << false << QStringList{kReadFailed};
+    QTest::newRow("converter silent during a bulk read")
+        << Operation::BulkRead << Fault::SimCommand << QByteArray("silent") << QByteArray("speak")
+        << true << noArgs << true << true << QStringList{kReadFailed};
+    QTest::newRow("adapter unplugged during a save")
+        << Operation::Save << Fault::SimCommand << QByteArray("unplug") << QByteArray("plug")
+        << true << slowSave << true << false << QStringList{kSaveFailed};
+    QTest::newRow("converter silent during a save")
+        << Operation::Save << Fault::SimCommand << QByteArray("silent") << QByteArray("speak")
+        << true << slowSave << true << true << QStringList{kSaveFailed};
+    QTest::newRow("adapter unplugged during a calibration step")
+        << Operation::CalibrationFinish << Fault::SimCommand << QByteArray("unplug")
+        << QByteArray("plug") << false << noArgs << true << false << QStringList{kNoMaintenance};
+
+    // Failure answers: the converter hears and refuses.
+    QTest::newRow("Failure to a single read")
+        << Operation::SingleRead << Fault::SimCommand << QByteArray("refuse read 65")
+        << QByteArray("accept read 65") << false << noArgs << false << true
+        << QStringList{kSingleFailed};
+    QTest::newRow("Failure to parameter 0 of a bulk read")
+        << Operation::BulkRead << Fault::SimCommand << QByteArray("refuse read 0")
+        << QByteArray("accept read 0") << false << noArgs << false << true
+        << QStringList{kReadFailed};
+    // A converter in standby refuses to save.
+    QTest::newRow("Failure to a save")
+        << Operation::Save << Fault::SimCommand << none << none << false << noArgs << false << true
+        << QStringList{kSaveFailed};
+    QTest::newRow("Failure to a calibration read")
+        << Operation::CalibrationSelect << Fault::SimCommand << QByteArray("refuse read 5")
+        << QByteArray("accept read 5") << false << noArgs << false << true
+        << QStringList{kCalibrationReadFailed};
+    // The bulk write goes on past a refusal; the read-back shows what did not take.
+    const uint32_t stopTime = simDefaults()[kStopTime];
+    QTest::newRow("Failure to a write of an import")
+        << Operation::Import << Fault::SimCommand << QByteArray("refuse write 65")
+        << QByteArray("accept write 65") << false << noArgs << false << true
+        << QStringList{QStringLiteral("Id : 65 - Fichier local : %1 - Convertisseur : %2\n")
+                           .arg(stopTime + 1)
+                           .arg(stopTime)};
 }
 
 void TestFaultsEndToEnd::fault()
 {
+    QFETCH(Operation, operation);
     QFETCH(Fault, fault);
+    QFETCH(QByteArray, inject);
+    QFETCH(QByteArray, undo);
+    QFETCH(bool, midway);
+    QFETCH(QStringList, simulatorArgs);
+    QFETCH(bool, lost);
     QFETCH(bool, busReachable);
     QFETCH(QStringList, told);
 
-    QVERIFY(startSimulator());
+    QVERIFY(startSimulator(simulatorArgs));
+    answerer = std::make_unique<DialogAnswerer>();
     window = std::make_unique<TestWindow>(&lang);
     window->show();
     QTRY_COMPARE_WITH_TIMEOUT(led(), QString("ON"), 10000);
-    QVERIFY2(window->messages.isEmpty(), qPrintable(window->messages.join('\n')));
+    QVERIFY2(said().isEmpty(), qPrintable(said().join('\n')));
+
+    const bool calibration =
+        operation == Operation::CalibrationSelect || operation == Operation::CalibrationFinish;
+    if (calibration)
+        openCalibrationTab();
+    if (operation == Operation::BulkRead || operation == Operation::Import ||
+        (operation == Operation::Save && midway))
+        enterSettings();
+    if (operation == Operation::CalibrationFinish) {
+        cal<QPushButton>("measureSelectButton")->click();
+        takeCalibrationPoint(1, 380);
+        takeCalibrationPoint(2, 420);
+        QVERIFY(cal<QPushButton>("finishButton")->isEnabled());
+    }
+    const QString file = tmp.filePath(QStringLiteral("parameters.csv"));
+    QFile::remove(file);
+    answerer->nextFile = file;
+    if (operation == Operation::Import) {
+        QVector<uint32_t> values = simDefaults();
+        values[kStopTime] += 1;
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Text));
+        f.write("HMI version :,v00.00.02.09,\nParameter Id,Value,\n");
+        for (int i = 0; i < values.size(); ++i)
+            f.write(QStringLiteral("%1,%2,\n").arg(i).arg(values[i], 0, 16).toLatin1());
+    }
+    QVERIFY2(said().isEmpty(), qPrintable(said().join('\n')));
 
     // The event loop's longest pause while the fault lasts: a wait without an end would
     // show here as seconds.
@@ -172,41 +395,96 @@ void TestFaultsEndToEnd::fault()
             [&] { longestPause = std::max(longestPause, sinceTick.restart()); });
     tick.start(50);
 
-    switch (fault) {
-    case Fault::Unplugged:
-    case Fault::ReconnectWhileUnplugged:
-        QVERIFY(sim->command("unplug"));
+    auto injectFault = [&] {
+        switch (fault) {
+        case Fault::SimCommand:
+        case Fault::ReconnectWhileUnplugged:
+            QVERIFY(inject.isEmpty() || sim->command(inject));
+            break;
+        case Fault::WrongBitrate:
+            changeBitrate(2); // 250 kbit/s on a 500 kbit/s bus
+            break;
+        case Fault::AddressMismatch:
+            changeAddress(7); // the converter is node 0
+            break;
+        case Fault::SimulatorKilled:
+            QCOMPARE(::kill(pid_t(sim->processId()), SIGKILL), 0);
+            break;
+        }
+    };
+    if (!midway)
+        injectFault();
+    QVERIFY(!QTest::currentTestFailed());
+
+    bool injected = !midway;
+    QTimer watchSave;
+    switch (operation) {
+    case Operation::None:
         break;
-    case Fault::ConverterSilent:
-        QVERIFY(sim->command("silent"));
+    case Operation::BulkRead:
+        trigger("actionDownloadParameters");
+        if (midway) {
+            ParametersStatusWindow* status = window->parameterController()->statusWidget();
+            QTRY_VERIFY_WITH_TIMEOUT(status->progress() >= 3, 20000);
+            injectFault();
+            injected = true;
+        }
         break;
-    case Fault::WrongBitrate:
-        changeBitrate(2); // 250 kbit/s on a 500 kbit/s bus
-        break;
-    case Fault::AddressMismatch:
-        changeAddress(7); // the converter is node 0
-        break;
-    case Fault::SimulatorKilled:
-        QCOMPARE(::kill(pid_t(sim->processId()), SIGKILL), 0);
+    case Operation::Save: {
+        // The save holds the window until the converter confirms or the program gives up;
+        // the fault comes from a timer once the request is on the bus.
+        const int before = saveRequestsOnBus();
+        connect(&watchSave, &QTimer::timeout, [&] {
+            if (saveRequestsOnBus() > before) {
+                watchSave.stop();
+                injectFault();
+                injected = true;
+            }
+        });
+        if (midway)
+            watchSave.start(20);
+        trigger("actionSaveParameters");
+        watchSave.stop();
         break;
     }
-    // The panel shows the communication lost.
-    QTRY_COMPARE_WITH_TIMEOUT(led(), QString("OFF"), 15000);
+    case Operation::SingleRead: {
+        trigger("actionUpdateParameters");
+        ParameterModificationWindow* w = window->parameterController()->modificationWidget();
+        auto* list = w->findChild<QComboBox*>("paramComboBox");
+        list->setCurrentIndex(list->findData(kStopTime));
+        QVERIFY(list->currentIndex() >= 0);
+        w->findChild<QPushButton*>("readButton")->click();
+        w->close();
+        break;
+    }
+    case Operation::Import:
+        trigger("actionUploadParameters");
+        break;
+    case Operation::CalibrationSelect:
+        cal<QPushButton>("measureSelectButton")->click();
+        break;
+    case Operation::CalibrationFinish:
+        cal<QPushButton>("finishButton")->click();
+        break;
+    }
+    QVERIFY(injected);
+
+    if (lost)
+        QTRY_COMPARE_WITH_TIMEOUT(led(), QString("OFF"), 15000);
     if (busReachable) {
         const int sent = controlFramesOnBus();
         QTRY_VERIFY_WITH_TIMEOUT(controlFramesOnBus() > sent + 20, 10000);
     }
     if (fault == Fault::ReconnectWhileUnplugged)
         window->reconnect(); // nothing to open yet: the operator is told
+    QTRY_VERIFY_WITH_TIMEOUT(said().size() >= told.size(), 90000);
+    QVERIFY(!window->parameterController()->statusWidget()->isVisible());
 
     // The cause goes away.
     switch (fault) {
-    case Fault::Unplugged:
+    case Fault::SimCommand:
     case Fault::ReconnectWhileUnplugged:
-        QVERIFY(sim->command("plug"));
-        break;
-    case Fault::ConverterSilent:
-        QVERIFY(sim->command("speak"));
+        QVERIFY(undo.isEmpty() || sim->command(undo));
         break;
     case Fault::WrongBitrate:
         changeBitrate(3);
@@ -216,27 +494,37 @@ void TestFaultsEndToEnd::fault()
         break;
     case Fault::SimulatorKilled:
         sim.reset();
-        QVERIFY(startSimulator());
+        QVERIFY(startSimulator(simArgs));
         break;
     }
     tick.stop();
     QVERIFY2(longestPause < 2500, qPrintable(QString::number(longestPause)));
 
     window->reconnect();
-    QStringList said;
-    for (const QString& m : qAsConst(window->messages))
-        said << m;
-    QCOMPARE(said.size(), told.size());
+    const QStringList heard = said();
+    QVERIFY2(heard.size() == told.size(), qPrintable(heard.join('\n')));
     for (int i = 0; i < told.size(); ++i)
-        QVERIFY2(said[i].contains(told[i]), qPrintable(said[i]));
+        QVERIFY2(heard[i].contains(told[i]), qPrintable(heard[i]));
 
     // Both ways again: the commands reach the converter's bus and its frames come back.
     const int sent = controlFramesOnBus();
     QTRY_VERIFY_WITH_TIMEOUT(controlFramesOnBus() > sent + 20, 10000);
-    const int heard = catalogueFrame(ObjMeas1)->counter();
-    QTRY_VERIFY_WITH_TIMEOUT(catalogueFrame(ObjMeas1)->counter() > heard + 3, 10000);
+    const int frames = catalogueFrame(ObjMeas1)->counter();
+    QTRY_VERIFY_WITH_TIMEOUT(catalogueFrame(ObjMeas1)->counter() > frames + 3, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(led(), QString("ON"), 10000);
-    QCOMPARE(window->messages.size(), told.size());
+    QCOMPARE(said(), heard);
+
+    // Nothing half-done stays behind: no partial export, no calibration pair that was not
+    // confirmed whole.
+    QVERIFY(operation == Operation::Import || !QFile::exists(file));
+    if (operation == Operation::CalibrationFinish) {
+        ParameterManager* parameters = window->parameterManagerObject();
+        for (uint32_t id : {kVHighGain, kVHighOffset}) {
+            uint32_t value = 0;
+            QVERIFY(parameters->readParameterBlocking(id, value));
+            QCOMPARE(value, simDefaults()[int(id)]);
+        }
+    }
 }
 
 QTEST_MAIN(TestFaultsEndToEnd)

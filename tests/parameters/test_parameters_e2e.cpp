@@ -6,6 +6,7 @@
 #include "can/canadapter.h"
 #include "can/canstack.h"
 #include "can/framecatalogue.h"
+#include "dialoganswerer.h"
 #include "parameters/parametercontroller.h"
 #include "parameters/parametermanager.h"
 #include "parameters/parametermodificationwindow.h"
@@ -18,9 +19,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateTime>
-#include <QFileDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -37,53 +36,6 @@ double nowSeconds()
 {
     return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
 }
-
-// Answers whatever modal window the program opens, as a user would: picks the prepared file
-// in a file dialog, notes and confirms message boxes and the differences dialog.
-class DialogAnswerer : public QObject
-{
-public:
-    DialogAnswerer()
-    {
-        connect(&timer, &QTimer::timeout, this, &DialogAnswerer::answer);
-        timer.start(20);
-    }
-    QString nextFile;
-    QStringList boxes; // "title|text"
-    QStringList diffs;
-    int fileDialogs = 0;
-
-private:
-    void answer()
-    {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w) {
-            // A dialog that is being shown is not registered as modal yet.
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (top->isVisible() && qobject_cast<QFileDialog*>(top))
-                    w = top;
-            }
-        }
-        if (auto* box = qobject_cast<QMessageBox*>(w)) {
-            boxes << box->windowTitle() + QLatin1Char('|') + box->text();
-            box->button(QMessageBox::Ok)->click();
-        } else if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
-            // The dialog fills its view on a thread of its own and may reset the selection
-            // meanwhile: close it only once it holds the file.
-            dialog->selectFile(nextFile);
-            if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit"))
-                edit->setText(nextFile);
-            if (dialog->selectedFiles().value(0) == nextFile) {
-                ++fileDialogs;
-                static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
-            }
-        } else if (auto* diff = qobject_cast<ParametersDiffWindow*>(w)) {
-            diffs << diff->diffText();
-            diff->accept();
-        }
-    }
-    QTimer timer;
-};
 
 } // namespace
 
@@ -103,8 +55,6 @@ private slots:
     void singleParameterWindow();
     void canWarningAfterRefusedWrite();
     void quitDuringBulkTransfer();
-    void faultDuringTransfer_data();
-    void faultDuringTransfer();
 
 private:
     void enterSettings();
@@ -388,69 +338,5 @@ void TestParametersEndToEnd::quitDuringBulkTransfer()
 // the operation ends within its answer time-outs, the operator is told it failed, no partial
 // file is written, the 20 ms commands keep coming while the bus is there, and after the
 // cause is gone and "Reconnecter" the parameters are read again.
-void TestParametersEndToEnd::faultDuringTransfer_data()
-{
-    QTest::addColumn<bool>("save");          // a save, else a bulk read
-    QTest::addColumn<QByteArray>("fault");   // the simulator's command
-    QTest::addColumn<QByteArray>("recover"); // and the one that undoes it
-    QTest::addColumn<QString>("told");
-
-    const QString readFailed = QStringLiteral(
-        "Erreur|Les paramètres n'ont pas pu être lus : le convertisseur ne répond plus. Aucun "
-        "fichier n'a été écrit.");
-    const QString saveFailed =
-        QStringLiteral("Erreur|Une erreur est apparue lors de l'enregistrement des paramètres.");
-    QTest::newRow("adapter unplugged during a bulk read")
-        << false << QByteArray("unplug") << QByteArray("plug") << readFailed;
-    QTest::newRow("converter silent during a bulk read")
-        << false << QByteArray("silent") << QByteArray("speak") << readFailed;
-    QTest::newRow("adapter unplugged at a save")
-        << true << QByteArray("unplug") << QByteArray("plug") << saveFailed;
-    QTest::newRow("converter silent at a save")
-        << true << QByteArray("silent") << QByteArray("speak") << saveFailed;
-}
-
-void TestParametersEndToEnd::faultDuringTransfer()
-{
-    QFETCH(bool, save);
-    QFETCH(QByteArray, fault);
-    QFETCH(QByteArray, recover);
-    QFETCH(QString, told);
-
-    enterSettings();
-    const QString file = tmp.filePath(QStringLiteral("partial.csv"));
-    QFile::remove(file);
-    answerer->nextFile = file;
-    if (save) {
-        trigger("actionUpdateParameters");
-        ParameterModificationWindow* w = window->parameterController()->modificationWidget();
-        // The simulator answers a save within 300 ms: the fault comes just before the
-        // request, so that its answer can never arrive, whatever the machine's load.
-        QVERIFY(sim->command(fault));
-        w->findChild<QPushButton*>("saveButton")->click();
-        w->close();
-    } else {
-        trigger("actionDownloadParameters");
-        ParametersStatusWindow* status = window->parameterController()->statusWidget();
-        QTRY_VERIFY_WITH_TIMEOUT(status->progress() >= 3, 20000);
-        QVERIFY(sim->command(fault));
-    }
-    QTRY_COMPARE_WITH_TIMEOUT(answerer->boxes.size(), 1, 30000);
-    QVERIFY2(answerer->boxes[0].startsWith(told), qPrintable(answerer->boxes[0]));
-    QVERIFY(!QFile::exists(file));
-    QVERIFY(!window->parameterController()->statusWidget()->isVisible());
-    if (fault == "silent") {
-        const int sent = sim->framesOf(kControlId, "pcan-usb1").size();
-        QTRY_VERIFY_WITH_TIMEOUT(sim->framesOf(kControlId, "pcan-usb1").size() > sent + 10, 10000);
-    }
-
-    QVERIFY(sim->command(recover));
-    trigger("actionReconnect");
-    uint32_t value = 0;
-    QVERIFY(window->parameterManagerObject()->readParameterBlocking(65, value));
-    QCOMPARE(value, simDefaults()[65]);
-    QCOMPARE(answerer->boxes.size(), 1);
-}
-
 QTEST_MAIN(TestParametersEndToEnd)
 #include "test_parameters_e2e.moc"
