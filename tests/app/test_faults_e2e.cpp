@@ -75,20 +75,8 @@ enum class Fault
     SimulatorKilled,
 };
 
-// Answers the program's password prompt without a modal loop; the window's own boxes are
-// recorded by RecordingWindow, those of the tools by a DialogAnswerer.
-class TestWindow : public RecordingWindow
-{
-public:
-    using RecordingWindow::RecordingWindow;
-
-protected:
-    bool askExpertPassword(QString* entered) override
-    {
-        *entered = QStringLiteral("QUILL_ACCESS");
-        return true;
-    }
-};
+// The window's own boxes are recorded, those of the tools answered by a DialogAnswerer.
+using TestWindow = ExpertRecordingWindow;
 
 // Answers the next dialog of type T that opens with `fill`, then accepts it.
 template <typename T> void answerNextDialog(std::function<void(T*)> fill)

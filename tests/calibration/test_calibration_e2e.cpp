@@ -37,19 +37,7 @@ namespace {
 const uint32_t kMaintenanceId = 0xB00000;
 const uint32_t kParamReqId = 0x8300000;
 
-// Answers the window's own boxes and the password prompt without a modal loop.
-class TestWindow : public RecordingWindow
-{
-public:
-    using RecordingWindow::RecordingWindow;
-
-protected:
-    bool askExpertPassword(QString* entered) override
-    {
-        *entered = QStringLiteral("QUILL_ACCESS");
-        return true;
-    }
-};
+using TestWindow = ExpertRecordingWindow;
 
 } // namespace
 

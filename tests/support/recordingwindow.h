@@ -21,4 +21,19 @@ protected:
     }
 };
 
+// A RecordingWindow whose operator knows the expert password: expert mode opens at once,
+// without the prompt's modal loop.
+class ExpertRecordingWindow : public RecordingWindow
+{
+public:
+    using RecordingWindow::RecordingWindow;
+
+protected:
+    bool askExpertPassword(QString* entered) override
+    {
+        *entered = QStringLiteral("QUILL_ACCESS");
+        return true;
+    }
+};
+
 #endif
