@@ -466,6 +466,9 @@ void TestFaultsEndToEnd::fault()
     if (fault == Fault::ReconnectWhileUnplugged)
         window->reconnect(); // nothing to open yet: the operator is told
     QTRY_VERIFY_WITH_TIMEOUT(said().size() >= told.size(), 90000);
+    // A converter that answers, even to refuse, is not a lost one.
+    if (!lost)
+        QCOMPARE(led(), QString("ON"));
     QVERIFY(!window->parameterController()->statusWidget()->isVisible());
 
     // The cause goes away.
