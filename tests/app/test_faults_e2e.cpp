@@ -515,6 +515,19 @@ void TestFaultsEndToEnd::fault()
             QVERIFY(parameters->readParameterBlocking(id, value));
             QCOMPARE(value, simDefaults()[int(id)]);
         }
+        // The operator's two points are kept: once the converter's communication alarm is
+        // reset, "Terminer" once more finishes the calibration.
+        QVERIFY(cal<QPushButton>("finishButton")->isEnabled());
+        window->findChild<QPushButton*>("alarmResetButton")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(cal<QLineEdit>("softModeLineEdit")->text(), QString("STANDBY"),
+                                  10000);
+        cal<QPushButton>("finishButton")->click();
+        QTRY_COMPARE_WITH_TIMEOUT(said().size(), heard.size() + 1, 10000);
+        QVERIFY2(said().last().contains(QString::fromUtf8("calibration s'est correctement")),
+                 qPrintable(said().last()));
+        uint32_t gain = 0;
+        QVERIFY(parameters->readParameterBlocking(kVHighGain, gain));
+        QVERIFY(gain != simDefaults()[int(kVHighGain)]);
     }
 }
 
