@@ -6,6 +6,7 @@
 #include "can/canstack.h"
 #include "can/framecatalogue.h"
 #include "control/controlwidgetcontroller.h"
+#include "eventlooppauses.h"
 #include "messaging/messageboxcontroller.h"
 #include "messaging/messageboxwidget.h"
 #include "messaging/txframewidget.h"
@@ -232,19 +233,13 @@ void TestAppEndToEnd::suspendedSimulator()
     QCOMPARE(::kill(pid_t(sim->processId()), SIGSTOP), 0);
     QElapsedTimer stopped;
     stopped.start();
-    QElapsedTimer sinceTick;
-    sinceTick.start();
-    qint64 longestPause = 0;
-    QTimer tick;
-    connect(&tick, &QTimer::timeout,
-            [&] { longestPause = std::max(longestPause, sinceTick.restart()); });
-    tick.start(50);
+    EventLoopPauses pauses;
     while (stopped.elapsed() < 10000)
         QTest::qWait(50);
     ::kill(pid_t(sim->processId()), SIGCONT);
-    tick.stop();
+    pauses.stop();
     // A blocked send would hold the loop for seconds; a loaded machine, for far less.
-    QVERIFY2(longestPause < 2500, qPrintable(QString::number(longestPause)));
+    QVERIFY2(pauses.longest() < 2500, qPrintable(QString::number(pauses.longest())));
 
     const int before = sim->framesOf(kControlId, "pcan-usb1").size();
     QTRY_VERIFY_WITH_TIMEOUT(sim->framesOf(kControlId, "pcan-usb1").size() > before + 20, 10000);

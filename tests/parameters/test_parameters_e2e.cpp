@@ -334,9 +334,5 @@ void TestParametersEndToEnd::quitDuringBulkTransfer()
     QVERIFY(!QFile::exists(answerer->nextFile));
 }
 
-// The adapter pulled or the converter gone silent during a bulk read or as a save goes out:
-// the operation ends within its answer time-outs, the operator is told it failed, no partial
-// file is written, the 20 ms commands keep coming while the bus is there, and after the
-// cause is gone and "Reconnecter" the parameters are read again.
 QTEST_MAIN(TestParametersEndToEnd)
 #include "test_parameters_e2e.moc"
