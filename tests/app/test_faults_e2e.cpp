@@ -10,6 +10,8 @@
 #include "can/canstack.h"
 #include "can/framecatalogue.h"
 #include "dialoganswerer.h"
+#include "eventlooppauses.h"
+#include "parameters/csvparameter.h"
 #include "parameters/parametercontroller.h"
 #include "parameters/parametermanager.h"
 #include "parameters/parametermodificationwindow.h"
@@ -25,7 +27,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -48,7 +49,8 @@ const uint32_t kVHighOffset = 6;
 
 const char* const kAdapterError =
     "Une erreur est apparue lors de la communication avec l'interface";
-const char* const kReadFailed = "Les paramètres n'ont pas pu être lus";
+const char* const kReadFailed = "Les paramètres n'ont pas pu être lus : le convertisseur ne "
+                                "répond plus ou refuse la lecture.";
 const char* const kSaveFailed = "Une erreur est apparue lors de l'enregistrement des paramètres.";
 const char* const kSingleFailed = "Une erreur est apparue. Vérifiez que le convertisseur";
 const char* const kNoMaintenance = "Le convertisseur n'est pas passé en mode maintenance.";
@@ -365,23 +367,12 @@ void TestFaultsEndToEnd::fault()
     if (operation == Operation::Import) {
         QVector<uint32_t> values = simDefaults();
         values[kStopTime] += 1;
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Text));
-        f.write("HMI version :,v00.00.02.09,\nParameter Id,Value,\n");
-        for (int i = 0; i < values.size(); ++i)
-            f.write(QStringLiteral("%1,%2,\n").arg(i).arg(values[i], 0, 16).toLatin1());
+        QVERIFY(CsvParameter::write(file, values));
     }
     QVERIFY2(said().isEmpty(), qPrintable(said().join('\n')));
 
-    // The event loop's longest pause while the fault lasts: a wait without an end would
-    // show here as seconds.
-    QElapsedTimer sinceTick;
-    sinceTick.start();
-    qint64 longestPause = 0;
-    QTimer tick;
-    connect(&tick, &QTimer::timeout,
-            [&] { longestPause = std::max(longestPause, sinceTick.restart()); });
-    tick.start(50);
+    // The event loop's longest pause while the fault lasts.
+    EventLoopPauses pauses;
 
     auto injectFault = [&] {
         switch (fault) {
@@ -488,8 +479,8 @@ void TestFaultsEndToEnd::fault()
         QVERIFY(startSimulator(simArgs));
         break;
     }
-    tick.stop();
-    QVERIFY2(longestPause < 2500, qPrintable(QString::number(longestPause)));
+    pauses.stop();
+    QVERIFY2(pauses.longest() < 2500, qPrintable(QString::number(pauses.longest())));
 
     window->reconnect();
     const QStringList heard = said();
