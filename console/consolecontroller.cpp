@@ -6,6 +6,9 @@ ConsoleController::ConsoleController(QVector<Frame*> txFrames, QVector<Frame*> r
                                      QWidget* parent)
     : Controller(parent), widget(new ConsoleWidget(txFrames, rxFrames, parent))
 {
+    // After "Effacer" every frame starts afresh: an unchanged frame must show again, or the
+    // cleared trace looks dead.
+    connect(widget, &ConsoleWidget::cleared, this, [this] { lastShownValues.clear(); });
 }
 
 ConsoleController::~ConsoleController()

@@ -32,8 +32,8 @@ private:
     void trace(Frame* frame, const QVector<uint32_t>& fieldValues, uint32_t addr);
 
     QPointer<ConsoleWidget> widget;
-    // Per frame, the values of the last line written while its on-change filter was on; kept
-    // when the console is cleared.
+    // Per frame, the values of the last line written while its on-change filter was on;
+    // forgotten when the console is cleared.
     QMap<Frame*, QVector<uint32_t>> lastShownValues;
 };
 

@@ -15,7 +15,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <memory>
 
 ConsoleWidget::ConsoleWidget(const QVector<Frame*>& txFrames, const QVector<Frame*>& rxFrames,
                              QWidget* parent)
@@ -24,11 +23,13 @@ ConsoleWidget::ConsoleWidget(const QVector<Frame*>& txFrames, const QVector<Fram
     ui->setupUi(this);
     addRows(txFrames, ui->txCheckboxContainer, &txFilters);
     addRows(rxFrames, ui->rxCheckboxContainer, &rxFilters);
-    connect(ui->displayAllRx, &QCheckBox::clicked, this, &ConsoleWidget::displayAllRxchecked);
-    connect(ui->displayChangeRx, &QCheckBox::clicked, this,
+    // On the state change: mouse, keyboard and an assistive tool's "toggle" (which clicks
+    // nothing) all reach the rows.
+    connect(ui->displayAllRx, &QCheckBox::toggled, this, &ConsoleWidget::displayAllRxchecked);
+    connect(ui->displayChangeRx, &QCheckBox::toggled, this,
             &ConsoleWidget::displayOnChangeRxChecked);
-    connect(ui->displayAllTx, &QCheckBox::clicked, this, &ConsoleWidget::displayAllTxchecked);
-    connect(ui->displayChangeTx, &QCheckBox::clicked, this,
+    connect(ui->displayAllTx, &QCheckBox::toggled, this, &ConsoleWidget::displayAllTxchecked);
+    connect(ui->displayChangeTx, &QCheckBox::toggled, this,
             &ConsoleWidget::displayOnChangeTxChecked);
 
     // One column of one-line rows of a fixed height: the view then needs no per-row layout,
@@ -56,7 +57,10 @@ ConsoleWidget::ConsoleWidget(const QVector<Frame*>& txFrames, const QVector<Fram
         following = value >= ui->console->verticalScrollBar()->maximum();
         fitColumnToVisibleLines();
     });
-    connect(ui->clearConsoleButton, &QPushButton::clicked, model, &ConsoleModel::clear);
+    connect(ui->clearConsoleButton, &QPushButton::clicked, this, [this] {
+        model->clear();
+        emit cleared();
+    });
     connect(ui->saveConsoleButton, &QPushButton::clicked, this, &ConsoleWidget::save);
     updateDroppedLabel();
 }
@@ -217,13 +221,13 @@ void ConsoleWidget::saveTo(const QString& path, bool candump)
     if (saver)
         return;
     // Formatting a million lines takes seconds: the GUI thread, which also runs the control
-    // panel's 20 ms transmissions, only copies the records.
-    auto records = std::make_shared<std::deque<ConsoleRecord>>(model->snapshot());
+    // panel's 20 ms transmissions, only takes a snapshot, which copies no line.
+    const ConsoleSnapshot records = model->snapshot();
     const ConsoleFileFormat format = candump ? ConsoleFileFormat::Candump : ConsoleFileFormat::Text;
     ui->saveConsoleButton->setEnabled(false);
     saver = QThread::create([this, records, path, format] {
         QString error;
-        const bool ok = saveConsoleRecords(*records, path, format, &error);
+        const bool ok = saveConsoleSnapshot(records, path, format, &error);
         QMetaObject::invokeMethod(
             this,
             [this, ok, path, error] {

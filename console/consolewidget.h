@@ -43,6 +43,8 @@ public:
 signals:
     void FilterUpdated(Frame* frame, bool display, bool onChangeOnly);
     void saveFinished(bool ok);
+    // "Effacer" emptied the trace.
+    void cleared();
 
 public slots:
     void FilterWidgetUpdate(bool display, bool onChangeOnly);
