@@ -1,5 +1,6 @@
 // The console tab: which frames are traced, the filter rows, the bounded trace and its files.
 #include "console/consolecontroller.h"
+#include "console/consolelinedelegate.h"
 #include "console/consolemodel.h"
 #include "console/consolesave.h"
 #include "console/consolewidget.h"
@@ -70,6 +71,7 @@ private slots:
 
     void boundDropsOldestAndSaysSo();
     void viewFollowsNewestUnlessScrolledUp();
+    void columnAsWideAsTheWidestLineSeen();
     void saveAsTextAndCandump();
     void failedSaveKeepsOldFileAndSaysWhy_data();
     void failedSaveKeepsOldFileAndSaysWhy();
@@ -379,6 +381,31 @@ void TestConsole::viewFollowsNewestUnlessScrolledUp()
     model->flush();
     QCOMPARE(bar->value(), bar->maximum());
     QCOMPARE(model->line(view->rowAt(view->viewport()->height() - 1)).value(0), 600u);
+}
+
+// A long line that went by in a batch, never on screen, still widens the column, so that it
+// can be scrolled to.
+void TestConsole::columnAsWideAsTheWidestLineSeen()
+{
+    console->findChild<QPushButton*>("enableTraceButton")->setChecked(true);
+    console->rxFilter(rx)->setDisplay(true);
+    console->resize(250, 444);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    auto* view = console->findChild<QTableView*>("console");
+    controller->FrameReceived(rx, {1, 1});
+    console->lines()->flush();
+
+    controller->FrameReceived(rx, {4000000000u, 4000000000u});
+    const QString longLine = consoleLine(console->lines()->line(1));
+    for (uint32_t i = 0; i < 500; ++i)
+        controller->FrameReceived(rx, {i % 10, 0});
+    console->lines()->flush();
+    QVERIFY(view->rowAt(0) > 1); // the long line is off screen
+    const int longWidth = ConsoleLineDelegate::lineWidth(longLine, view->font());
+    QVERIFY2(view->columnWidth(0) >= longWidth,
+             qPrintable(QString("%1 < %2").arg(view->columnWidth(0)).arg(longWidth)));
+    QVERIFY(longWidth > view->viewport()->width());
 }
 
 void TestConsole::saveAsTextAndCandump()
