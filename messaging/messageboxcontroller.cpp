@@ -217,10 +217,17 @@ void MessageBoxController::ResetPeriodAndCounter()
 void MessageBoxController::timerEvent(QTimerEvent* e)
 {
     if (e->timerId() == displayTimer) {
+        QHash<Frame*, QVector<uint32_t>> received;
+        {
+            std::lock_guard<std::mutex> lock(queueLock);
+            received = lastValues;
+        }
         for (auto it = rxFrameWidgets.cbegin(); it != rxFrameWidgets.cend(); ++it) {
             Frame* frame = it.key();
-            it.value()->UpdateReception(frame->readValues(), int(frame->averagePeriod()),
-                                        frame->counter());
+            const auto last = received.constFind(frame);
+            it.value()->UpdateReception(last != received.cend() ? last.value()
+                                                                : frame->readValues(),
+                                        int(frame->averagePeriod()), frame->counter());
         }
     } else if (periodicTimer != 0 && e->timerId() == periodicTimer) {
         sendDuePeriodicFrames();
@@ -303,6 +310,10 @@ void MessageBoxController::handleReception(uint32_t objectIndex, uint32_t source
     reception.values = frame->receivedValues(reception.data, reception.length);
     emit FrameReceivedEvent(frame, reception.values, sourceAddress);
     idleTicks.store(0);
+    {
+        std::lock_guard<std::mutex> lock(queueLock);
+        lastValues.insert(frame, reception.values);
+    }
     static const QMetaMethod guiSignal =
         QMetaMethod::fromSignal(&MessageBoxController::FrameReceptionEvent);
     if (isSignalConnected(guiSignal))

@@ -116,7 +116,10 @@ private:
     uint32_t nodeAddress = 0;
     std::mutex queueLock;
     std::vector<FrameReception> queued; // under queueLock: receptions the GUI thread has not had
-    bool delivering = false;            // GUI thread only
+    // Per frame, the values of its last reception, for the rows: the stack's buffer still
+    // holds a longer frame's bytes past a shorter one's. Under queueLock.
+    QHash<Frame*, QVector<uint32_t>> lastValues;
+    bool delivering = false; // GUI thread only
 };
 
 #endif

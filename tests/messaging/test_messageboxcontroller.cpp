@@ -309,6 +309,13 @@ void TestMessageBoxController::shortFrameAfterLongOne()
     QCOMPARE(shortOne.values, (QVector<uint32_t>{0x11, 0x21, 0, 0}));
     QVERIFY(shortOne.timeUs >= before && shortOne.timeUs >= delivered.at(0).timeUs);
     QVERIFY(shortOne.timeUs <= QDateTime::currentMSecsSinceEpoch() * 1000 + 1000);
+
+    // The messaging tab's row shows the same.
+    controller->tickDisplay();
+    RxFrameWidget* row = controller->rxRow(ObjMeas4);
+    QCOMPARE(row->FieldWidgets()[0]->GetValue(), 0x11u);
+    QCOMPARE(row->FieldWidgets()[2]->GetValue(), 0u);
+    QCOMPARE(row->FieldWidgets()[3]->GetValue(), 0u);
 }
 
 // A burst from another thread while the GUI thread is busy: the parameter manager's direct
