@@ -34,6 +34,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 #include <cstdio>
 #include <vector>
 
@@ -199,6 +203,8 @@ struct Phase
     double wall = 0; // from the flood's start until the console had everything
     double peerFrames = 0;
     double peerCpu = 0;
+    double drain = 0;     // seconds from the flood's end until the console had every frame
+    double machine = 0;   // largest lateness of a plain thread's 10 ms sleep meanwhile, ms
     std::vector<double> gaps; // control intervals during the flood, ms
     qint64 lost() const { return busReceived - (traced - sent); }
     double achievedRate() const { return seconds > 0 ? double(busReceived) / seconds : 0; }
@@ -246,13 +252,31 @@ public:
         const double t0 = nowSeconds();
         sim.command("speak");
         sim.command("flood on");
+        std::atomic<bool> measuring{true}; // cleared by this thread, read by the reference
+        double lateness = 0;                // written by the reference, read after its join
+        std::thread reference([&] {
+            auto last = std::chrono::steady_clock::now();
+            while (measuring.load()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                const auto now = std::chrono::steady_clock::now();
+                lateness = std::max(
+                    lateness, std::chrono::duration<double, std::milli>(now - last).count() - 10);
+                last = now;
+            }
+        });
         wait(int(seconds * 1000));
+        measuring = false;
+        reference.join();
+        p.machine = lateness;
         sim.command("flood off");
         sim.command("silent");
         const double t1 = nowSeconds();
         p.seconds = t1 - t0;
         std::fprintf(stderr, "%s: flood off, the program drains\n", qPrintable(name));
+        QElapsedTimer draining;
+        draining.start();
         agent.settle();
+        p.drain = draining.elapsed() / 1000.0;
         const qint64 lines1 = agent.lines();
         const double tB = nowSeconds();
         p.cpu = processCpu(pid) - cpu0;
@@ -369,8 +393,8 @@ private:
         const double usProgram = p.busReceived > 0 ? 1e6 * p.cpu / double(p.busReceived) : 0;
         std::printf("%s: %d frames/s offered for %.1f s, %.0f frames/s received\n",
                     qPrintable(p.name), p.rate, p.seconds, p.achievedRate());
-        std::printf("  received frames: bus log %lld, console %lld, lost %lld; sent frames "
-                    "traced %lld\n",
+        std::printf("  received frames: bus log %lld, console %lld, lost %lld (within 4 at the "
+                    "window's edges); sent frames traced %lld\n",
                     (long long)p.busReceived, (long long)(p.traced - p.sent), (long long)p.lost(),
                     (long long)p.sent);
         std::printf("  program: %.2f s CPU, %.1f %% of one core over %.1f s, %.2f us per frame\n",
@@ -383,8 +407,11 @@ private:
             std::printf("  program CPU per frame / peer's: %.3f (goal at most 0.05)\n",
                         usProgram / usPeer);
         }
-        std::printf("  control (20 ms): %d intervals, p99 %.1f ms, largest %.1f ms\n",
-                    int(p.gaps.size()), percentile(p.gaps, 99), largest(p.gaps));
+        std::printf("  control (20 ms): %d intervals, p99 %.1f ms, largest %.1f ms; a plain "
+                    "thread's 10 ms sleep late by up to %.1f ms (the machine's share); console "
+                    "caught up %.1f s after the flood\n",
+                    int(p.gaps.size()), percentile(p.gaps, 99), largest(p.gaps), p.machine,
+                    p.drain);
         std::fflush(stdout);
     }
 
