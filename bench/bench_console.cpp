@@ -1,53 +1,63 @@
-// The console tracing every frame of a full 1 Mbit/s bus: converter-sim floods the bus with
-// copies of the converter's status frames at the bus's capacity while the program traces
-// every received and sent frame, beside a python-can peer that reads the same bus over the
-// simulator's SLCAN TCP endpoint. Prints the frames lost between the bus log and the console,
-// the GUI event loop's stalls, the program's CPU share and its CPU per frame against the
-// peer's, resident memory once the console's bound is reached, how long the operator's Start
-// and Stop clicks take to reach the bus, and how the 20 ms "control" frame keeps time.
-// Usage: bench_console [--duration S] [--cap LINES] [--no-trace]
-#include "app/application.h"
-#include "app/mainwindow.h"
+// The real program, as the user runs it, under Xvfb with its console tracing every frame of a
+// loaded bus. converter-sim floods the bus with copies of the converter's status frames; a
+// python-can peer reads the same bus over the simulator's SLCAN TCP endpoint and, once the
+// flood stops, drains what is still on its way, so its CPU is set against the frames it
+// delivered. An agent preloaded into the program (benchagent.cpp) ticks the console's boxes,
+// counts its lines and saves it, as the operator would.
+//
+// Phases: the bus's capacity at 1 Mbit/s (1x) and twice that (2x; the virtual bus carries
+// more than a real one), each with the peer; the console filled to its bound of 1,000,000
+// lines; a save of the full console under 1x load; then rising rates with the full console
+// until the program loses frames or stalls. For each: frames lost between the bus log and
+// the console, the program's CPU share and microseconds per frame (from /proc), the peer's,
+// their ratio, and the gaps of the program's 20 ms "control" frame on the bus.
+// Usage: bench_console [--duration S] [--step S] [--rates R1,R2,...] [--no-ramp] [--no-save]
 #include "benchfigures.h"
-#include "benchwindow.h"
-#include "can/canadapter.h"
-#include "can/canstack.h"
 #include "can/framecatalogue.h"
-#include "console/consolecontroller.h"
-#include "console/consolemodel.h"
-#include "console/consolewidget.h"
-#include "control/controlwidgetcontroller.h"
-#include "messaging/messageboxcontroller.h"
-#include "settings/langinfo.h"
 #include "simprocess.h"
 
-#include <QApplication>
-#include <QCheckBox>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QPushButton>
+#include <QProcess>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
-#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
+#include <cstdlib>
 #include <thread>
-#include <utility>
+#include <cstdio>
 #include <vector>
 
 namespace {
 
 const uint32_t kControlId = 0x100000;
+const int kCapacity1Mbit = 7634; // 8-byte extended frames a 1 Mbit/s bus carries per second
+const int kConsoleBound = 1000000;
+
+double nowSeconds()
+{
+    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+}
+
+void wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 int freeTcpPort()
 {
@@ -55,259 +65,495 @@ int freeTcpPort()
     return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
 }
 
-double nowSeconds()
+// CPU seconds (user and system) of a process so far.
+double processCpu(qint64 pid)
 {
-    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> f = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (f.size() < 13)
+        return 0;
+    return (f[11].toDouble() + f[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
 
-// Seconds from `posted` to the first control frame on the bus with startCommand `command`.
-double clickToBus(const QVector<BusLogLine>& control, double posted, int command)
+// The bus log read as it grows: what the program received and what it sent.
+class BusLog
 {
-    for (const BusLogLine& l : control) {
-        if (l.seconds >= posted && !l.data.isEmpty() && int(uint8_t(l.data[0])) == command)
-            return l.seconds - posted;
+public:
+    explicit BusLog(const QString& path) : file(path) {}
+
+    struct Window
+    {
+        qint64 received = 0;         // frames of a received catalogue identifier from another node
+        std::vector<double> sent;    // times of the frames from the program's adapter
+        std::vector<double> control; // times of the program's control frames
+    };
+
+    // Everything logged since the last call, between `from` and `to` (seconds).
+    Window readNew(double from, double to)
+    {
+        Window w;
+        if (!file.isOpen() && !file.open(QIODevice::ReadOnly))
+            return w;
+        file.seek(pos);
+        QByteArray chunk = file.readAll();
+        const int end = chunk.lastIndexOf('\n');
+        if (end < 0)
+            return w;
+        pos += end + 1;
+        chunk.truncate(end);
+        for (const QByteArray& line : chunk.split('\n')) {
+            const int close = line.indexOf(')');
+            const int space = line.indexOf(' ', close + 2);
+            const int hash = line.indexOf('#', space);
+            if (close < 0 || space < 0 || hash < 0)
+                continue;
+            const double t = line.mid(1, close - 1).toDouble();
+            if (t < from || t > to)
+                continue;
+            const bool ours = line.mid(close + 2, space - close - 2) == "pcan-usb1";
+            const uint32_t id = line.mid(space + 1, hash - space - 1).toUInt(nullptr, 16);
+            if (ours) {
+                w.sent.push_back(t);
+                if (id == kControlId)
+                    w.control.push_back(t);
+            } else if (catalogueFrameByIdentifier(id, 1)) {
+                ++w.received;
+            }
+        }
+        return w;
     }
-    return -1;
+
+private:
+    QFile file;
+    qint64 pos = 0;
+};
+
+// The agent inside the program, one command and its answer at a time.
+class Agent
+{
+public:
+    bool connectTo(int port)
+    {
+        for (int i = 0; i < 200; ++i) {
+            socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+            if (socket.waitForConnected(500))
+                return true;
+            socket.abort();
+            wait(100);
+        }
+        return false;
+    }
+    QByteArray ask(const QByteArray& command, int timeoutMs = 60000)
+    {
+        socket.write(command + '\n');
+        socket.flush();
+        return answer(timeoutMs);
+    }
+    QByteArray answer(int timeoutMs)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!socket.canReadLine() && t.elapsed() < timeoutMs)
+            socket.waitForReadyRead(100);
+        return socket.canReadLine() ? socket.readLine().trimmed() : QByteArray();
+    }
+    qint64 lines() { return ask("lines").mid(6).toLongLong(); }
+    // The console's growth in half a second on a quiet bus: the program's own sends.
+    void measureIdleGrowth()
+    {
+        const qint64 before = lines();
+        wait(2000);
+        idleGrowth = (lines() - before) / 4;
+        std::fprintf(stderr, "quiet bus: %lld lines per half second (the program's sends)\n",
+                     (long long)idleGrowth);
+    }
+    // Waits until the console grows only by the program's own sends: the received frames are
+    // all traced.
+    void settle(int timeoutMs = 600000)
+    {
+        QElapsedTimer t;
+        t.start();
+        qint64 last = lines();
+        while (t.elapsed() < timeoutMs) {
+            wait(500);
+            const qint64 n = lines();
+            if (n - last <= idleGrowth + idleGrowth / 4 + 5)
+                return;
+            last = n;
+        }
+    }
+
+private:
+    QTcpSocket socket;
+    qint64 idleGrowth = 25;
+};
+
+struct Phase
+{
+    QString name;
+    int rate = 0;
+    double seconds = 0;
+    qint64 busReceived = 0;
+    qint64 traced = 0; // console lines added, received and sent frames
+    qint64 sent = 0;
+    double cpu = 0;
+    double wall = 0; // from the flood's start until the console had everything
+    double peerFrames = 0;
+    double peerCpu = 0;
+    double drain = 0;     // seconds from the flood's end until the console had every frame
+    double machine = 0;   // largest lateness of a plain thread's 10 ms sleep meanwhile, ms
+    std::vector<double> gaps; // control intervals during the flood, ms
+    qint64 lost() const { return busReceived - (traced - sent); }
+    double achievedRate() const { return seconds > 0 ? double(busReceived) / seconds : 0; }
+};
+
+std::vector<double> intervalsMs(const std::vector<double>& times)
+{
+    std::vector<double> gaps;
+    for (size_t i = 1; i < times.size(); ++i)
+        gaps.push_back(1000.0 * (times[i] - times[i - 1]));
+    return gaps;
+}
+
+double largest(const std::vector<double>& v)
+{
+    return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+}
+
+class Bench
+{
+public:
+    Bench(SimProcess& sim, Agent& agent, BusLog& log, qint64 pid, int peerPort)
+        : sim(sim), agent(agent), log(log), pid(pid), peerPort(peerPort)
+    {
+    }
+
+    // `rate` frames per second for `seconds`; with the peer when asked. The bus is quiet
+    // before and after, so every received frame logged in between is one line to trace.
+    Phase run(const QString& name, int rate, double seconds, bool withPeer)
+    {
+        Phase p;
+        p.name = name;
+        p.rate = rate;
+        QProcess peer;
+        if (withPeer && !startPeer(peer))
+            withPeer = false;
+        agent.settle();
+        const qint64 lines0 = agent.lines();
+        const double tA = nowSeconds();
+        const double cpu0 = processCpu(pid);
+        std::fprintf(stderr, "%s: flood on\n", qPrintable(name));
+        QElapsedTimer wall;
+        wall.start();
+        sim.command("flood rate " + QByteArray::number(rate));
+        const double t0 = nowSeconds();
+        sim.command("speak");
+        sim.command("flood on");
+        std::atomic<bool> measuring{true}; // cleared by this thread, read by the reference
+        double lateness = 0;                // written by the reference, read after its join
+        std::thread reference([&] {
+            auto last = std::chrono::steady_clock::now();
+            while (measuring.load()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                const auto now = std::chrono::steady_clock::now();
+                lateness = std::max(
+                    lateness, std::chrono::duration<double, std::milli>(now - last).count() - 10);
+                last = now;
+            }
+        });
+        wait(int(seconds * 1000));
+        measuring = false;
+        reference.join();
+        p.machine = lateness;
+        sim.command("flood off");
+        sim.command("silent");
+        const double t1 = nowSeconds();
+        p.seconds = t1 - t0;
+        std::fprintf(stderr, "%s: flood off, the program drains\n", qPrintable(name));
+        QElapsedTimer draining;
+        draining.start();
+        agent.settle();
+        p.drain = draining.elapsed() / 1000.0;
+        const qint64 lines1 = agent.lines();
+        const double tB = nowSeconds();
+        p.cpu = processCpu(pid) - cpu0;
+        p.wall = wall.elapsed() / 1000.0;
+        if (withPeer) {
+            std::fprintf(stderr, "%s: the peer drains\n", qPrintable(name));
+            stopPeer(peer, &p);
+        }
+        wait(300); // the log's last flush
+        // The console shows a line up to one 66 ms batch after the frame: its sent frames are
+        // counted on the bus half a batch earlier (within two control frames).
+        const BusLog::Window w = log.readNew(tA - 0.033, tB);
+        p.busReceived = w.received;
+        p.sent = 0;
+        for (double t : w.sent) {
+            if (t >= tA - 0.033 && t <= tB - 0.033)
+                ++p.sent;
+        }
+        p.traced = lines1 - lines0;
+        std::vector<double> during;
+        for (double t : w.control) {
+            if (t >= t0 && t <= t1)
+                during.push_back(t);
+        }
+        p.gaps = intervalsMs(during);
+        print(p);
+        return p;
+    }
+
+    // The console filled to its bound at a high rate, without the peer.
+    void fill()
+    {
+        sim.command("flood rate 40000");
+        sim.command("speak");
+        sim.command("flood on");
+        QElapsedTimer t;
+        t.start();
+        while (agent.lines() < kConsoleBound + 50000 && t.elapsed() < 180000)
+            wait(1000);
+        sim.command("flood off");
+        sim.command("silent");
+        agent.settle();
+        std::printf("console filled: %lld lines traced in %.0f s\n", (long long)agent.lines(),
+                    t.elapsed() / 1000.0);
+    }
+
+    // A save of the full console while the bus runs at 1x.
+    void save(const QString& path)
+    {
+        sim.command("flood rate " + QByteArray::number(kCapacity1Mbit));
+        sim.command("speak");
+        sim.command("flood on");
+        wait(2000);
+        const double start = nowSeconds();
+        const QByteArray saving = agent.ask("save " + path.toUtf8());
+        const QByteArray saved = saving == "saving" ? agent.answer(300000) : QByteArray();
+        const double end = nowSeconds();
+        wait(2000);
+        sim.command("flood off");
+        sim.command("silent");
+        wait(300);
+        const BusLog::Window w = log.readNew(start - 2, end + 2);
+        double gap = 0;
+        std::vector<double> before;
+        for (size_t i = 1; i < w.control.size(); ++i) {
+            const double d = 1000.0 * (w.control[i] - w.control[i - 1]);
+            if (w.control[i] >= start && w.control[i - 1] <= end)
+                gap = std::max(gap, d);
+            else
+                before.push_back(d);
+        }
+        QFile file(path);
+        qint64 written = 0;
+        if (file.open(QIODevice::ReadOnly)) {
+            while (!file.atEnd()) {
+                file.readLine();
+                ++written;
+            }
+        }
+        std::printf("save of the full console under 1x load: %s, %lld lines in %.2f s; largest "
+                    "control gap during the save %.1f ms (goal at most 30), outside it %.1f ms\n",
+                    saved == "saved 1" ? "written" : "FAILED", (long long)written, end - start, gap,
+                    largest(before));
+    }
+
+private:
+    bool startPeer(QProcess& peer)
+    {
+        peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        peer.start("/usr/bin/python3",
+                   {QStringLiteral(BENCH_DIR) + "/pythoncan_peer.py", QString::number(peerPort)});
+        if (!peer.waitForReadyRead(20000) || !peer.readLine().startsWith("ready")) {
+            std::fprintf(stderr, "the python-can peer does not start (python3-can missing?)\n");
+            return false;
+        }
+        wait(500);
+        return true;
+    }
+
+    void stopPeer(QProcess& peer, Phase* p)
+    {
+        peer.terminate(); // it reads what is still on its way, then reports
+        if (!peer.waitForFinished(600000))
+            peer.kill();
+        const QList<QByteArray> words = peer.readAll().trimmed().split(' ');
+        if (words.size() == 4) {
+            p->peerFrames = words[1].toDouble();
+            p->peerCpu = words[3].toDouble();
+        }
+    }
+
+    void print(const Phase& p)
+    {
+        const double usProgram = p.busReceived > 0 ? 1e6 * p.cpu / double(p.busReceived) : 0;
+        std::printf("%s: %d frames/s offered for %.1f s, %.0f frames/s received\n",
+                    qPrintable(p.name), p.rate, p.seconds, p.achievedRate());
+        std::printf("  received frames: bus log %lld, console %lld, lost %lld (within 4 at the "
+                    "window's edges); sent frames traced %lld\n",
+                    (long long)p.busReceived, (long long)(p.traced - p.sent), (long long)p.lost(),
+                    (long long)p.sent);
+        std::printf("  program: %.2f s CPU, %.1f %% of one core over %.1f s, %.2f us per frame\n",
+                    p.cpu, 100.0 * p.cpu / p.wall, p.wall, usProgram);
+        if (p.peerFrames > 0 && p.peerCpu > 0) {
+            const double usPeer = 1e6 * p.peerCpu / p.peerFrames;
+            std::printf("  python-can peer (drained, only the frames it delivered): %.0f frames, "
+                        "%.2f s CPU, %.2f us per frame\n",
+                        p.peerFrames, p.peerCpu, usPeer);
+            std::printf("  program CPU per frame / peer's: %.3f (goal at most 0.05)\n",
+                        usProgram / usPeer);
+        }
+        std::printf("  control (20 ms): %d intervals, p99 %.1f ms, largest %.1f ms; a plain "
+                    "thread's 10 ms sleep late by up to %.1f ms (the machine's share); console "
+                    "caught up %.1f s after the flood\n",
+                    int(p.gaps.size()), percentile(p.gaps, 99), largest(p.gaps), p.machine,
+                    p.drain);
+        std::fflush(stdout);
+    }
+
+    SimProcess& sim;
+    Agent& agent;
+    BusLog& log;
+    qint64 pid;
+    int peerPort;
+};
+
+bool writeSettings(const QString& home)
+{
+    const QString dir = home + "/.DORIzoriVIZ";
+    if (!QDir().mkpath(dir) || ::chmod(qPrintable(dir), 0700) != 0)
+        return false;
+    QFile ini(dir + "/persistentItems.ini");
+    if (!ini.open(QIODevice::WriteOnly))
+        return false;
+    // Expert mode (the console's tab) at 1 Mbit/s.
+    ini.write("[CanInfos]\nCanBR=5\n\n[Lang]\nlang=1\n\n[Mode]\nmode=1\n");
+    ini.close();
+    return ::chmod(qPrintable(ini.fileName()), 0600) == 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir scratch;
-    if (!useScratchEnvironment(scratch))
-        return 1;
-
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({"duration", "Seconds of full load (default 60).", "S", "60"});
-    parser.addOption({"cap",
-                      "Lines the console keeps (default 250000, reached in about 33 s at full "
-                      "load so that memory is seen once the bound holds; the program keeps "
-                      "1000000).",
-                      "LINES", "250000"});
-    parser.addOption({"no-trace", "Leave tracing off: the same load without the console."});
+    parser.addOption({"duration", "Seconds of each 1x and 2x phase (default 60).", "S", "60"});
+    parser.addOption({"step", "Seconds of each rate of the rise (default 20).", "S", "20"});
+    parser.addOption({"rates", "Rates of the rise, frames per second.", "R1,R2,...",
+                      "20000,40000,60000,70000,80000,90000,100000,120000"});
+    parser.addOption({"no-ramp", "Skip the rise of rates."});
+    parser.addOption({"no-save", "Skip the console fill and the save."});
     parser.process(app);
-    const bool tracing = !parser.isSet("no-trace");
-    const int durationMs = int(parser.value("duration").toDouble() * 1000);
-    const int cap = parser.value("cap").toInt();
+    const double duration = parser.value("duration").toDouble();
+    const double step = parser.value("step").toDouble();
 
-    const int port = freeTcpPort();
-    if (port == 0) {
-        std::fprintf(stderr, "no free TCP port\n");
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return 1;
+    const QString home = scratch.filePath("home");
+    qputenv("HOME", home.toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", scratch.filePath("run").toLocal8Bit());
+    const QString binDir = qEnvironmentVariableIsEmpty("BRELVIK_BIN_DIR")
+                               ? QCoreApplication::applicationDirPath()
+                               : QString::fromLocal8Bit(qgetenv("BRELVIK_BIN_DIR"));
+    qputenv("BRELVIK_BIN_DIR", binDir.toLocal8Bit());
+    if (!writeSettings(home) || !SimProcess::prepareRuntimeDir()) {
+        std::fprintf(stderr, "cannot prepare the scratch home\n");
         return 1;
     }
+
+    // A display of our own.
+    const int display = 90 + int(getpid() % 100);
+    QProcess xvfb;
+    xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    xvfb.start("Xvfb",
+               {QString(":%1").arg(display), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(QString("/tmp/.X11-unix/X%1").arg(display)) && t.elapsed() < 20000)
+        wait(100);
+    if (!xvfb.waitForStarted(1000) || !QFile::exists(QString("/tmp/.X11-unix/X%1").arg(display))) {
+        std::fprintf(stderr, "Xvfb does not start\n");
+        return 1;
+    }
+
+    const int peerPort = freeTcpPort();
+    const int agentPort = freeTcpPort() + 1;
     SimProcess sim;
-    if (!startSimulator(sim, scratch,
-                        {"--adapter", "pcan-usb1", "--bitrate", "1000", "--slcan-tcp",
-                         QString("127.0.0.1:%1").arg(port), "--flood", "7634", "--flood-copies",
-                         // python-can reads far slower than the bus: keep it on the bus
-                         // anyway, reading what it can, so its CPU per frame can be compared.
-                         "--client-buffer-kib", "131072"}) ||
-        !sim.command("flood off") || !sim.command("silent"))
-        return 1;
-
-    LangInfo lang;
-    auto* window = new SilentWindow(&lang);
-    window->show();
-    if (!openAdapterAt1Mbit())
-        return 1;
-    ConsoleWidget* console = window->consoleController()->consoleWidget();
-    ConsoleModel* lines = console->lines();
-    lines->setCapacity(cap);
-    if (tracing) {
-        console->findChild<QPushButton*>("enableTraceButton")->click();
-        console->findChild<QCheckBox*>("displayAllRx")->click();
-        console->findChild<QCheckBox*>("displayAllTx")->click();
-    }
-    auto* startButton = window->findChild<QPushButton*>("startConverterButton");
-    if (!startButton) {
-        std::fprintf(stderr, "the control panel's start button is missing\n");
+    if (!sim.start(scratch.filePath("bus.log"),
+                   {"--adapter", "pcan-usb1", "--bitrate", "1000", "--slcan-tcp",
+                    QString("127.0.0.1:%1").arg(peerPort), "--flood",
+                    QString::number(kCapacity1Mbit), "--flood-copies",
+                    // python-can reads slower than the bus: it stays on and drains at the end.
+                    "--client-buffer-kib", "524288"}) ||
+        !sim.command("flood off") || !sim.command("silent")) {
+        std::fprintf(stderr, "converter-sim does not start\n");
         return 1;
     }
-    // Sent frames are traced too; counting them separates the received lines exactly.
-    qint64 sentFrames = 0;
-    QObject::connect(window->controlController(), &ControlWidgetController::FrameSentEvent,
-                     [&sentFrames] { ++sentFrames; });
-    QObject::connect(window->messagingController(), &MessageBoxController::FrameSentEvent,
-                     [&sentFrames] { ++sentFrames; });
-    auto traced = [lines] { return qint64(lines->lineCount()) + lines->droppedCount(); };
 
-    QProcess peer;
-    peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    peer.start("/usr/bin/python3",
-               {QStringLiteral(BENCH_DIR) + "/pythoncan_peer.py", QString::number(port)});
-    if (!peer.waitForReadyRead(20000) || !peer.readLine().startsWith("ready")) {
-        std::fprintf(stderr, "the python-can peer does not start (python3-can missing?)\n");
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    env.insert("DISPLAY", QString(":%1").arg(display));
+    env.insert("LD_PRELOAD", binDir + "/libbrelvik_benchagent.so");
+    env.insert("BRELVIK_BENCH_AGENT_PORT", QString::number(agentPort));
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(binDir);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(binDir + "/BrelvikHMI", QStringList());
+    Agent agent;
+    if (!program.waitForStarted(10000) || !agent.connectTo(agentPort) ||
+        agent.ask("ready", 60000) != "ready" || agent.ask("trace") != "ok") {
+        std::fprintf(stderr, "the program or its agent does not answer\n");
         return 1;
     }
-    wait(1000);
-    std::fprintf(stderr, "peer ready, flood on\n");
+    wait(2000);
+    agent.measureIdleGrowth();
+    std::printf("the program (pid %lld) under Xvfb, console tab shown, tracing every frame; "
+                "%d cores, load average at start %s\n",
+                (long long)program.processId(), int(sysconf(_SC_NPROCESSORS_ONLN)),
+                [] {
+                    QFile f("/proc/loadavg");
+                    return f.open(QIODevice::ReadOnly) ? f.readAll().left(14).trimmed()
+                                                       : QByteArray("?");
+                }()
+                    .constData());
 
-    // The quiet bus at both edges makes the window exact: every received frame in the log
-    // after this point and before the end is one the console must trace.
-    const int logBefore = sim.readLog().size();
-    const qint64 tracedBefore = traced();
-    const qint64 sentBefore = sentFrames;
-    const double rssBefore = rssMiB();
-    QElapsedTimer wall;
-    std::vector<double> beats;
-    std::vector<std::pair<double, double>> longBeats; // (interval, seconds into the run)
-    QElapsedTimer beatClock;
-    QTimer heartbeat;
-    heartbeat.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        beats.push_back(double(beatClock.nsecsElapsed()) / 1e6);
-        if (beats.back() > 50)
-            longBeats.emplace_back(beats.back(), wall.elapsed() / 1000.0);
-        beatClock.restart();
-    });
-    double rssAtCap = -1;
-    double capReachedAfter = -1;
-    double rssMax = 0;
-    QTimer sampler;
-    QObject::connect(&sampler, &QTimer::timeout, [&] {
-        const double rss = rssMiB();
-        rssMax = std::max(rssMax, rss);
-        if (rssAtCap < 0 && lines->rowCount() >= cap) {
-            rssAtCap = rss;
-            capReachedAfter = wall.elapsed() / 1000.0;
+    BusLog log(scratch.filePath("bus.log"));
+    Bench bench(sim, agent, log, program.processId(), peerPort);
+    bench.run("1x (1 Mbit/s capacity)", kCapacity1Mbit, duration, true);
+    bench.run("2x", 2 * kCapacity1Mbit, duration, true);
+    if (!parser.isSet("no-save")) {
+        bench.fill();
+        bench.save(scratch.filePath("console.txt"));
+    }
+    if (!parser.isSet("no-ramp")) {
+        int breakPoint = 0;
+        for (const QString& r : parser.value("rates").split(',')) {
+            const Phase p = bench.run(QString("full console at %1").arg(r), r.toInt(), step, false);
+            // Sustained: nothing lost, the bus at the rate asked, no control gap past 100 ms.
+            const bool held =
+                p.lost() == 0 && p.achievedRate() >= 0.95 * p.rate && largest(p.gaps) <= 100;
+            if (!held)
+                break;
+            breakPoint = p.rate;
         }
-    });
-    double startPosted = 0;
-    double stopPosted = 0;
-    QTimer::singleShot(durationMs / 2, [&] {
-        startPosted = nowSeconds();
-        QMetaObject::invokeMethod(startButton, "click", Qt::QueuedConnection);
-    });
-    QTimer::singleShot(durationMs / 2 + 3000, [&] {
-        stopPosted = nowSeconds();
-        QMetaObject::invokeMethod(startButton, "click", Qt::QueuedConnection);
-    });
-
-    // The same heartbeat on a plain thread: what it misses, the machine took from the whole
-    // process, not the GUI thread's work.
-    std::atomic<bool> beating{true}; // cleared by the GUI thread, read by the reference beat
-    double referenceLongest = 0;     // written by the reference beat, read after its join
-    std::thread reference([&] {
-        auto last = std::chrono::steady_clock::now();
-        while (beating.load()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            const auto now = std::chrono::steady_clock::now();
-            referenceLongest = std::max(
-                referenceLongest, std::chrono::duration<double, std::milli>(now - last).count());
-            last = now;
-        }
-    });
-
-    const double cpu0 = cpuSeconds();
-    const double t0 = nowSeconds();
-    wall.start();
-    beatClock.start();
-    heartbeat.start(10);
-    sampler.start(1000);
-    if (!sim.command("speak") || !sim.command("flood on"))
-        return 1;
-    wait(durationMs);
-    if (!sim.command("flood off") || !sim.command("silent"))
-        return 1;
-    const double t1 = nowSeconds();
-    std::fprintf(stderr, "flood off, draining\n");
-    // What is still queued is part of the work: wait until the console has it all.
-    auto received = [&] { return traced() - sentFrames; };
-    qint64 last = -1;
-    for (int i = 0; tracing && i < 300 && received() != last; ++i) {
-        last = received();
-        wait(200);
-    }
-    lines->flush();
-    const double cpu = cpuSeconds() - cpu0;
-    const double seconds = wall.elapsed() / 1000.0;
-    heartbeat.stop();
-    sampler.stop();
-    beating = false;
-    reference.join();
-    const double rssEnd = rssMiB();
-    const qint64 tracedSent = sentFrames - sentBefore;
-    const qint64 tracedReceived = traced() - tracedBefore - tracedSent;
-    const qint64 dropped = lines->droppedCount();
-
-    std::fprintf(stderr, "drained, stopping the peer\n");
-    peer.terminate();
-    if (!peer.waitForFinished(60000))
-        peer.kill();
-    const QList<QByteArray> peerWords = peer.readAll().trimmed().split(' ');
-    const double peerFrames = peerWords.size() == 4 ? peerWords[1].toDouble() : 0;
-    const double peerCpu = peerWords.size() == 4 ? peerWords[3].toDouble() : 0;
-
-    delete window;
-    CanStack_Close();
-    wait(300);
-    std::fprintf(stderr, "reading the bus log\n");
-    const QVector<BusLogLine> log = sim.readLog();
-    qint64 busReceived = 0;
-    QVector<BusLogLine> control;
-    for (int i = 0; i < log.size(); ++i) {
-        const BusLogLine& l = log[i];
-        if (i >= logBefore && l.node != QLatin1String("pcan-usb1") &&
-            catalogueFrameByIdentifier(l.identifier, 1))
-            ++busReceived;
-        if (l.identifier == kControlId && l.node == QLatin1String("pcan-usb1"))
-            control.append(l);
-    }
-    std::vector<double> controlGaps;
-    for (int i = 1; i < control.size(); ++i) {
-        if (control[i - 1].seconds >= t0 && control[i].seconds <= t1)
-            controlGaps.push_back(1000.0 * (control[i].seconds - control[i - 1].seconds));
+        std::printf("sustained with a full console up to %d frames/s (goal at least 90000)\n",
+                    breakPoint);
     }
 
-    // Without tracing, CPU per frame is per frame received.
-    const double frames = tracing ? double(tracedReceived + tracedSent) : double(busReceived);
-    std::printf("%.1f s at full load (%.1f s with the queue drained), console bound %d lines\n",
-                (t1 - t0), seconds, cap);
-    if (tracing) {
-        std::printf("received frames: bus log %lld, console %lld, lost %lld (%.0f frames/s)\n",
-                    (long long)busReceived, (long long)tracedReceived,
-                    (long long)(busReceived - tracedReceived), double(tracedReceived) / (t1 - t0));
-    } else {
-        std::printf("received frames: bus log %lld, tracing off\n", (long long)busReceived);
-    }
-    if (tracing)
-        std::printf("sent frames traced: %lld; lines dropped by the bound: %lld\n",
-                    (long long)tracedSent, (long long)dropped);
-    std::printf("GUI event loop (10 ms heartbeat): longest interval %.1f ms, p99 %.1f ms "
-                "(goal under 50)\n",
-                beats.empty() ? 0.0 : *std::max_element(beats.begin(), beats.end()),
-                percentile(beats, 99));
-    std::printf("  a plain thread's 10 ms sleep, at most %.1f ms (the machine's share)\n",
-                referenceLongest);
-    for (const auto& b : longBeats)
-        std::printf("  GUI stall of %.0f ms at %.1f s\n", b.first, b.second);
-    std::printf("program CPU: %.2f s, %.1f %% of one core (goal under 15 %%)\n", cpu,
-                100.0 * cpu / seconds);
-    if (peerFrames > 0 && peerCpu > 0 && frames > 0) {
-        std::printf("python-can peer: %.0f frames, %.2f s CPU; program CPU per frame / peer's: "
-                    "%.2f\n",
-                    peerFrames, peerCpu, (cpu / frames) / (peerCpu / peerFrames));
-    } else {
-        std::printf("python-can peer: no figures\n");
-    }
-    if (rssAtCap >= 0) {
-        std::printf("resident memory: %.0f MiB before, %.0f MiB when the bound was reached "
-                    "(after %.0f s), %.0f MiB at the end (largest %.0f)\n",
-                    rssBefore, rssAtCap, capReachedAfter, rssEnd, rssMax);
-    } else {
-        std::printf("resident memory: %.0f MiB before, %.0f MiB at the end (largest %.0f); "
-                    "bound not reached\n",
-                    rssBefore, rssEnd, rssMax);
-    }
-    const double startMs = 1000.0 * clickToBus(control, startPosted, 1);
-    const double stopMs = 1000.0 * clickToBus(control, stopPosted, 0);
-    std::printf("operator clicks to the bus: Start %.0f ms, Stop %.0f ms\n", startMs, stopMs);
-    std::printf("control (20 ms) under load: %d intervals, p99 %.2f ms, max %.2f ms\n",
-                int(controlGaps.size()), percentile(controlGaps, 99),
-                controlGaps.empty() ? 0.0
-                                    : *std::max_element(controlGaps.begin(), controlGaps.end()));
+    program.terminate();
+    if (!program.waitForFinished(30000))
+        program.kill();
+    sim.quit();
+    xvfb.terminate();
+    xvfb.waitForFinished(5000);
     return 0;
 }

@@ -1,7 +1,9 @@
 """The peer of bench_console: reads the same bus with python-can over converter-sim's SLCAN
-TCP endpoint until SIGTERM, then prints "frames N cpu SECONDS" (its own CPU time while
-reading)."""
+TCP endpoint. On SIGTERM it goes on reading what is still on its way until less than a flood's
+worth comes in a second (the program's own sends go on), then prints "frames N cpu SECONDS": the frames it delivered and its own CPU
+time for them, so that a peer slower than the bus is not credited for frames it never read."""
 import resource
+import time
 import signal
 import sys
 
@@ -31,6 +33,17 @@ def main():
         while running:
             if bus.recv(0.2) is not None:
                 frames += 1
+        # Drain: the flood has stopped; read until what comes is only the program's own sends
+        # (about a hundred frames a second).
+        while True:
+            deadline = time.monotonic() + 1.0
+            window = 0
+            while time.monotonic() < deadline:
+                if bus.recv(0.2) is not None:
+                    window += 1
+            frames += window
+            if window < 500:
+                break
     except Exception as e:  # the simulator dropped us: report what was read
         print("peer stopped: %s" % e, file=sys.stderr, flush=True)
     finally:

@@ -44,6 +44,15 @@ void FloodNode::setRunning(bool on)
     timer.start();
 }
 
+void FloodNode::setRate(int framesPerSecond)
+{
+    fps = std::max(0, framesPerSecond);
+    countAtStart = count;
+    clock.restart();
+    if (fps <= 0)
+        timer.stop();
+}
+
 void FloodNode::tick()
 {
     // Catch up with the clock, but after a stall send at most 100 ms worth at once.

@@ -36,6 +36,9 @@ public:
     void setRunning(bool on);
     // Every frame a copy, so a receiver of the converter's frames gets the whole flood.
     void setCopiesOnly(bool on) { copiesOnly = on; }
+    // A new rate from now on, not capped at the bus's capacity: the virtual bus carries what it
+    // is given, so a receiver can be loaded past what a real bus would bring it.
+    void setRate(int framesPerSecond);
 
     // The n-th frame of the flood that is not a copy.
     static CanMessage foreignFrame(quint64 n);

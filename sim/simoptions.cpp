@@ -31,6 +31,7 @@ const char* const kCommandHelp =
     "  silent                     the converter leaves the bus: sends and hears nothing\n"
     "  speak                      the converter comes back on the bus\n"
     "  flood on|off               pause or resume the --flood node\n"
+    "  flood rate FPS             its rate from now on, even past the bus's capacity\n"
     "  unplug [ADAPTER]           pull a virtual adapter (all when none is named): its\n"
     "                             clients are disconnected and its socket removed\n"
     "  plug [ADAPTER]             plug it back in\n"

@@ -340,6 +340,16 @@ QString Simulator::runCommand(const QString& line, bool* quit)
         flood->setRunning(w[1] == QLatin1String("on"));
         return QStringLiteral("ok");
     }
+    if (cmd == QLatin1String("flood") && w.size() == 3 && w[1] == QLatin1String("rate")) {
+        if (!flood)
+            return QStringLiteral("error: no flood (start with --flood FPS)");
+        bool ok = false;
+        const int fps = w[2].toInt(&ok);
+        if (!ok || fps <= 0 || fps > 1000000)
+            return QStringLiteral("error: a rate is 1 to 1000000 frames per second");
+        flood->setRate(fps);
+        return QStringLiteral("ok");
+    }
     if ((cmd == QLatin1String("unplug") || cmd == QLatin1String("plug")) && w.size() <= 2) {
         QVector<AdapterEndpoint*> targets;
         if (w.size() == 2) {

@@ -14,7 +14,9 @@
 #include "simprocess.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -87,7 +89,10 @@ void TestConsoleEndToEnd::everyTracedFrameIsOneLine()
     console->findChild<QPushButton*>("enableTraceButton")->click();
     console->rxFilter(meas1)->findChild<QCheckBox*>("displayCheckbox")->click();
     console->txFilter(control)->findChild<QCheckBox*>("onChangeCheckbox")->click();
+    Frame* meas4 = catalogueFrame(ObjMeas4);
+    console->rxFilter(meas4)->findChild<QCheckBox*>("displayCheckbox")->click();
     const int logged = sim->framesOf(meas1->identifier).size();
+    const int logged4 = sim->framesOf(meas4->identifier).size();
 
     QVERIFY(sim->command("speak"));
     QTest::qWait(3000);
@@ -107,6 +112,35 @@ void TestConsoleEndToEnd::everyTracedFrameIsOneLine()
     while (lastMeas1 > 0 && lines->line(lastMeas1).frame != meas1)
         --lastMeas1;
     QVERIFY(consoleLine(lines->line(lastMeas1)).contains(" | meas1 | 0x03300000 | iHigh : <i>"));
+
+    // The candump log holds what was on the bus: a single product's 4-byte meas4 with its own
+    // bytes, at the time the program received it.
+    const QVector<BusLogLine> bus4 = sim->framesOf(meas4->identifier).mid(logged4);
+    QVERIFY(!bus4.isEmpty());
+    QSignalSpy saved(console, &ConsoleWidget::saveFinished);
+    const QString path = tmp.filePath("trace.log");
+    console->saveTo(path, true);
+    QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 30000);
+    QVERIFY(saved.at(0).at(0).toBool());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVector<QByteArray> saved4;
+    QVector<double> times4;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.contains(" can0 04800000#")) {
+            saved4.append(line.mid(line.indexOf('#') + 1));
+            times4.append(line.mid(1, line.indexOf(')') - 1).toDouble());
+        }
+    }
+    QCOMPARE(saved4.size(), bus4.size());
+    for (int i = 0; i < bus4.size(); ++i) {
+        QCOMPARE(saved4[i], bus4[i].data.toHex().toUpper());
+        QVERIFY2(times4[i] >= bus4[i].seconds - 0.01 && times4[i] < bus4[i].seconds + 5,
+                 qPrintable(QString("%1 against %2")
+                                .arg(times4[i], 0, 'f', 6)
+                                .arg(bus4[i].seconds, 0, 'f', 6)));
+    }
+    QCOMPARE(bus4.first().data.size(), 4);
 }
 
 QTEST_MAIN(TestConsoleEndToEnd)
