@@ -1042,6 +1042,35 @@ Please (re)connect the CAN interface and choose &apos;CAN Configuration -&gt; Re
     </message>
 </context>
 <context>
+    <name>ProtocolExport</name>
+    <message>
+        <source>Exporter la description du protocole</source>
+        <translation>Export the protocol description</translation>
+    </message>
+    <message>
+        <source>Fichiers DBC (*.dbc)</source>
+        <translation>DBC files (*.dbc)</translation>
+    </message>
+    <message>
+        <source>Erreur</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>La description du protocole n&apos;a pas pu être écrite dans « %1 » : %2
+Un fichier existant à cet endroit n&apos;a pas été modifié.</source>
+        <translation>The protocol description could not be written to “%1”: %2
+An existing file at that place was left unchanged.</translation>
+    </message>
+    <message>
+        <source>Informations</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>La description du protocole a été écrite dans « %1 ».</source>
+        <translation>The protocol description was written to “%1”.</translation>
+    </message>
+</context>
+<context>
     <name>RxFrameWidget</name>
     <message>
         <source>Form</source>
