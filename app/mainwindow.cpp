@@ -87,12 +87,14 @@ MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
     connect(ui->actionMode_expert, &QAction::triggered, this, &MainWindow::displayExpertMode);
     connect(ui->actionChanger_l_adresse_CAN, &QAction::triggered, messageBoxCtrl,
             &MessageBoxController::UpdateAddress);
-    connect(messageBoxCtrl, &MessageBoxController::FrameReceivedEvent, consoleCtrl,
-            &ConsoleController::FrameReceived);
+    // The GUI controllers take the receptions on the GUI thread, delivered in bursts by the
+    // hub; the parameter manager takes them at once on the receive thread (below).
+    connect(messageBoxCtrl, &MessageBoxController::FrameReceptionEvent, consoleCtrl,
+            &ConsoleController::FrameDelivered);
     connect(messageBoxCtrl, &MessageBoxController::FrameSentEvent, consoleCtrl,
             &ConsoleController::FrameSent);
-    connect(messageBoxCtrl, &MessageBoxController::FrameReceivedEvent, calibrationCtrl,
-            &CalibrationController::FrameReceived);
+    connect(messageBoxCtrl, &MessageBoxController::FrameReceptionEvent, calibrationCtrl,
+            &CalibrationController::FrameDelivered);
 
     connect(ui->actionUpdateParameters, &QAction::triggered, parameterCtrl,
             &ParameterController::ShowModificationWindow);
@@ -166,8 +168,8 @@ void MainWindow::applyMode(bool rebuild)
     parameterCtrl->setExpertMode(expertModeActive);
     controlCtrl->setMaintenanceKey(security.maintenanceKey);
 
-    connect(messageBoxCtrl, &MessageBoxController::FrameReceivedEvent, controlCtrl,
-            &ControlWidgetController::FrameReceived);
+    connect(messageBoxCtrl, &MessageBoxController::FrameReceptionEvent, controlCtrl,
+            &ControlWidgetController::FrameDelivered);
     connect(messageBoxCtrl, &MessageBoxController::FrameTimeoutEvent, controlCtrl,
             &ControlWidgetController::FrameTimeout);
     connect(controlCtrl, &ControlWidgetController::FrameSentEvent, consoleCtrl,
@@ -290,10 +292,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
     rejectOpenDialogs();
     PersistenceManager* settings = PersistenceManager::instance();
     if (!settings->saveAll()) {
-        showMessage(QMessageBox::Critical, tr("Erreur"),
-                    tr("Les réglages n'ont pas pu être enregistrés dans le fichier %1.\n%2")
-                        .arg(QDir::toNativeSeparators(settings->filePath()),
-                             settings->lastError()));
+        showMessage(
+            QMessageBox::Critical, tr("Erreur"),
+            tr("Les réglages n'ont pas pu être enregistrés dans le fichier %1.\n%2")
+                .arg(QDir::toNativeSeparators(settings->filePath()), settings->lastError()));
     }
     event->accept();
 }

@@ -6,6 +6,9 @@ ConsoleController::ConsoleController(QVector<Frame*> txFrames, QVector<Frame*> r
                                      QWidget* parent)
     : Controller(parent), widget(new ConsoleWidget(txFrames, rxFrames, parent))
 {
+    // After "Effacer" every frame starts afresh: an unchanged frame must show again, or the
+    // cleared trace looks dead.
+    connect(widget, &ConsoleWidget::cleared, this, [this] { lastShownValues.clear(); });
 }
 
 ConsoleController::~ConsoleController()
@@ -39,21 +42,30 @@ void ConsoleController::FrameSentAddr(Frame* frame, QVector<uint32_t> fieldValue
     trace(frame, fieldValues, addr);
 }
 
+void ConsoleController::FrameDelivered(const FrameReception& reception)
+{
+    if (wanted(reception.frame, reception.values))
+        widget->appendLine(ConsoleRecord(reception));
+}
+
 void ConsoleController::trace(Frame* frame, const QVector<uint32_t>& fieldValues, uint32_t addr)
 {
+    if (wanted(frame, fieldValues))
+        widget->appendLine(ConsoleRecord(consoleNowUs(), frame, fieldValues, addr));
+}
+
+bool ConsoleController::wanted(Frame* frame, const QVector<uint32_t>& fieldValues)
+{
     if (!frame || !widget || !widget->tracingEnabled())
-        return;
+        return false;
     bool display = false;
     bool onChangeOnly = false;
     widget->filterFlags(frame, &display, &onChangeOnly);
-    if (!onChangeOnly) {
-        if (!display)
-            return;
-    } else {
-        auto last = lastShownValues.find(frame);
-        if (last != lastShownValues.end() && last.value() == fieldValues)
-            return;
-        lastShownValues.insert(frame, fieldValues);
-    }
-    widget->appendLine(ConsoleRecord(consoleNowUs(), frame, fieldValues, addr));
+    if (!onChangeOnly)
+        return display;
+    auto last = lastShownValues.find(frame);
+    if (last != lastShownValues.end() && last.value() == fieldValues)
+        return false;
+    lastShownValues.insert(frame, fieldValues);
+    return true;
 }

@@ -27,13 +27,17 @@ public slots:
     void FrameSent(Frame* frame, QVector<uint32_t> fieldValues) override;
     void FrameReceivedAddr(Frame* frame, QVector<uint32_t> fieldValues, uint32_t addr) override;
     void FrameSentAddr(Frame* frame, QVector<uint32_t> fieldValues, uint32_t addr) override;
+    // A reception with its bytes and receive time, which its line and the candump log keep.
+    void FrameDelivered(const FrameReception& reception) override;
 
 private:
+    // Whether the frame's line is to be written now, by the frame's filters.
+    bool wanted(Frame* frame, const QVector<uint32_t>& fieldValues);
     void trace(Frame* frame, const QVector<uint32_t>& fieldValues, uint32_t addr);
 
     QPointer<ConsoleWidget> widget;
-    // Per frame, the values of the last line written while its on-change filter was on; kept
-    // when the console is cleared.
+    // Per frame, the values of the last line written while its on-change filter was on;
+    // forgotten when the console is cleared.
     QMap<Frame*, QVector<uint32_t>> lastShownValues;
 };
 

@@ -1,7 +1,7 @@
 #include "console/consolemodel.h"
 
 #include <algorithm>
-#include <iterator>
+#include <utility>
 
 ConsoleModel::ConsoleModel(QObject* parent) : QAbstractListModel(parent)
 {
@@ -12,12 +12,13 @@ ConsoleModel::ConsoleModel(QObject* parent) : QAbstractListModel(parent)
 
 void ConsoleModel::append(ConsoleRecord record)
 {
-    pending.push_back(std::move(record));
-    // More waiting than can be kept: the oldest go now, so memory stays bounded even when
-    // the batch is late.
-    if (pending.size() > size_t(cap)) {
-        pending.pop_front();
+    store.append(std::move(record));
+    // Never more than the bound, even when the batch is late.
+    if (store.size() > size_t(cap)) {
+        store.dropOldest();
         ++dropped;
+        if (viewRows > 0)
+            ++shiftedSinceBatch;
     }
     if (!batchTimer.isActive())
         batchTimer.start();
@@ -26,44 +27,28 @@ void ConsoleModel::append(ConsoleRecord record)
 void ConsoleModel::flush()
 {
     batchTimer.stop();
-    if (pending.empty())
+    const size_t kept = store.size();
+    if (kept == viewRows && shiftedSinceBatch == 0)
         return;
-    const size_t room = size_t(cap) - std::min(rows.size(), size_t(cap));
-    const size_t inserted = std::min(room, pending.size());
-    auto next = std::make_move_iterator(pending.begin());
-    if (inserted > 0) {
-        const int first = int(rows.size());
-        beginInsertRows(QModelIndex(), first, first + int(inserted) - 1);
-        rows.insert(rows.end(), next, next + inserted);
+    if (kept > viewRows) {
+        beginInsertRows(QModelIndex(), int(viewRows), int(kept) - 1);
+        viewRows = kept;
         endInsertRows();
-        next += inserted;
     }
-    // The rest replaces the oldest rows: the row count stays and every row shows the line
-    // `shifted` places newer than before.
-    const size_t shifted = pending.size() - inserted;
-    if (shifted > 0) {
-        dropOldest(qint64(shifted));
-        rows.insert(rows.end(), next, std::make_move_iterator(pending.end()));
-        emit dataChanged(index(0), index(int(rows.size()) - 1));
-    }
-    pending.clear();
-    emit batchShown(int(shifted));
-}
-
-void ConsoleModel::dropOldest(qint64 n)
-{
-    rows.erase(rows.begin(), rows.begin() + n);
-    dropped += n;
+    const int shifted = shiftedSinceBatch;
+    shiftedSinceBatch = 0;
+    if (shifted > 0)
+        emit dataChanged(index(0), index(int(viewRows) - 1));
+    emit batchShown(shifted);
 }
 
 void ConsoleModel::clear()
 {
     batchTimer.stop();
     beginResetModel();
-    rows.clear();
-    rows.shrink_to_fit();
-    pending.clear();
-    pending.shrink_to_fit();
+    store.clear();
+    viewRows = 0;
+    shiftedSinceBatch = 0;
     dropped = 0;
     endResetModel();
 }
@@ -72,36 +57,27 @@ void ConsoleModel::setCapacity(int lines)
 {
     cap = std::max(1, lines);
     flush();
-    if (rows.size() > size_t(cap)) {
-        const int excess = int(rows.size()) - cap;
+    if (store.size() > size_t(cap)) {
+        const int excess = int(store.size()) - cap;
         beginRemoveRows(QModelIndex(), 0, excess - 1);
-        dropOldest(excess);
+        for (int i = 0; i < excess; ++i)
+            store.dropOldest();
+        viewRows = store.size();
+        dropped += excess;
         endRemoveRows();
     }
 }
 
-const ConsoleRecord& ConsoleModel::line(int i) const
-{
-    return size_t(i) < rows.size() ? rows[size_t(i)] : pending[size_t(i) - rows.size()];
-}
-
-std::deque<ConsoleRecord> ConsoleModel::snapshot() const
-{
-    std::deque<ConsoleRecord> copy(rows);
-    copy.insert(copy.end(), pending.begin(), pending.end());
-    return copy;
-}
-
 int ConsoleModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(rows.size());
+    return parent.isValid() ? 0 : int(viewRows);
 }
 
 QVariant ConsoleModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || size_t(index.row()) >= rows.size())
+    if (!index.isValid() || size_t(index.row()) >= viewRows)
         return QVariant();
-    const ConsoleRecord& r = rows[size_t(index.row())];
+    const ConsoleRecord& r = store[size_t(index.row())];
     if (role == Qt::DisplayRole)
         return consolePlainLine(r);
     if (role == TaggedLineRole)

@@ -6,11 +6,10 @@
 #define BRELVIK_CONSOLE_CONSOLEMODEL_H
 
 #include "console/consolerecord.h"
+#include "console/consolestore.h"
 
 #include <QAbstractListModel>
 #include <QTimer>
-
-#include <deque>
 
 class ConsoleModel : public QAbstractListModel
 {
@@ -35,12 +34,12 @@ public:
     void setCapacity(int lines);
     int capacity() const { return cap; }
     // Lines kept (shown or waiting) and lines dropped as the oldest since the last clear.
-    int lineCount() const { return int(rows.size() + pending.size()); }
+    int lineCount() const { return int(store.size()); }
     qint64 droppedCount() const { return dropped; }
     // Kept lines, oldest first, waiting ones included.
-    const ConsoleRecord& line(int i) const;
-    // A copy of every kept line, for work away from the GUI thread.
-    std::deque<ConsoleRecord> snapshot() const;
+    const ConsoleRecord& line(int i) const { return store[size_t(i)]; }
+    // Every kept line, for work away from the GUI thread; taken without copying the lines.
+    ConsoleSnapshot snapshot() const { return store.snapshot(); }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -51,10 +50,12 @@ signals:
     void batchShown(int shifted);
 
 private:
-    void dropOldest(qint64 n);
-
-    std::deque<ConsoleRecord> rows;    // what the view shows, oldest first
-    std::deque<ConsoleRecord> pending; // taken since the last batch
+    // Every kept line, oldest first. The view knows the first `viewRows` of them; the rest
+    // wait for the next batch. Row r always shows line r, so a line dropped as the oldest
+    // moves every row up by one, which the next batch reports as `shifted`.
+    ConsoleStore store;
+    size_t viewRows = 0;
+    int shiftedSinceBatch = 0;
     QTimer batchTimer;
     int cap = kDefaultCapacity;
     qint64 dropped = 0;

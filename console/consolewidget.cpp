@@ -15,7 +15,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <memory>
 
 ConsoleWidget::ConsoleWidget(const QVector<Frame*>& txFrames, const QVector<Frame*>& rxFrames,
                              QWidget* parent)
@@ -24,11 +23,13 @@ ConsoleWidget::ConsoleWidget(const QVector<Frame*>& txFrames, const QVector<Fram
     ui->setupUi(this);
     addRows(txFrames, ui->txCheckboxContainer, &txFilters);
     addRows(rxFrames, ui->rxCheckboxContainer, &rxFilters);
-    connect(ui->displayAllRx, &QCheckBox::clicked, this, &ConsoleWidget::displayAllRxchecked);
-    connect(ui->displayChangeRx, &QCheckBox::clicked, this,
+    // On the state change: mouse, keyboard and an assistive tool's "toggle" (which clicks
+    // nothing) all reach the rows.
+    connect(ui->displayAllRx, &QCheckBox::toggled, this, &ConsoleWidget::displayAllRxchecked);
+    connect(ui->displayChangeRx, &QCheckBox::toggled, this,
             &ConsoleWidget::displayOnChangeRxChecked);
-    connect(ui->displayAllTx, &QCheckBox::clicked, this, &ConsoleWidget::displayAllTxchecked);
-    connect(ui->displayChangeTx, &QCheckBox::clicked, this,
+    connect(ui->displayAllTx, &QCheckBox::toggled, this, &ConsoleWidget::displayAllTxchecked);
+    connect(ui->displayChangeTx, &QCheckBox::toggled, this,
             &ConsoleWidget::displayOnChangeTxChecked);
 
     // One column of one-line rows of a fixed height: the view then needs no per-row layout,
@@ -49,14 +50,17 @@ ConsoleWidget::ConsoleWidget(const QVector<Frame*>& txFrames, const QVector<Fram
     connect(model, &ConsoleModel::modelReset, this, [this] {
         following = true;
         widestLine = 0;
-        fitColumnToVisibleLines();
+        longestLines.clear();
+        fitColumn();
         updateDroppedLabel();
     });
     connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         following = value >= ui->console->verticalScrollBar()->maximum();
-        fitColumnToVisibleLines();
     });
-    connect(ui->clearConsoleButton, &QPushButton::clicked, model, &ConsoleModel::clear);
+    connect(ui->clearConsoleButton, &QPushButton::clicked, this, [this] {
+        model->clear();
+        emit cleared();
+    });
     connect(ui->saveConsoleButton, &QPushButton::clicked, this, &ConsoleWidget::save);
     updateDroppedLabel();
 }
@@ -102,6 +106,16 @@ bool ConsoleWidget::filterFlags(Frame* frame, bool* display, bool* onChangeOnly)
 
 void ConsoleWidget::appendLine(ConsoleRecord record)
 {
+    // The column is as wide as the widest line seen. Counting a line's characters is cheap;
+    // only a line longer than any of its frame's before is formatted and measured, which
+    // happens a few times per frame, not per line.
+    const int length = consoleLineLength(record);
+    int& longest = longestLines[record.frame];
+    if (length > longest) {
+        longest = length;
+        const int width = ConsoleLineDelegate::lineWidth(consoleLine(record), ui->console->font());
+        widestLine = std::max(widestLine, width);
+    }
     model->append(std::move(record));
 }
 
@@ -141,6 +155,11 @@ void ConsoleWidget::displayOnChangeTxChecked(bool checked)
 
 void ConsoleWidget::batchShown(int shifted)
 {
+    // Nobody sees a hidden console: it catches up when shown.
+    if (!isVisible()) {
+        behindView = true;
+        return;
+    }
     QScrollBar* bar = ui->console->verticalScrollBar();
     if (following) {
         ui->console->scrollToBottom();
@@ -148,27 +167,32 @@ void ConsoleWidget::batchShown(int shifted)
         // The oldest lines left the top: keep the lines the user reads where they are.
         bar->setValue(std::max(0, bar->value() - shifted));
     }
-    fitColumnToVisibleLines();
+    fitColumn();
     updateDroppedLabel();
 }
 
-void ConsoleWidget::fitColumnToVisibleLines()
+void ConsoleWidget::showEvent(QShowEvent* event)
 {
-    // Widen the column for the longest line seen on screen, so a long line can be scrolled to;
-    // lines off screen are never measured.
-    QTableView* view = ui->console;
-    const int rows = model->rowCount();
-    if (rows > 0) {
-        int first = view->rowAt(0);
-        int last = view->rowAt(view->viewport()->height() - 1);
-        first = first < 0 ? 0 : first;
-        last = last < 0 ? rows - 1 : last;
-        for (int r = first; r <= last; ++r) {
-            const QString tagged =
-                model->data(model->index(r), ConsoleModel::TaggedLineRole).toString();
-            widestLine = std::max(widestLine, ConsoleLineDelegate::lineWidth(tagged, view->font()));
-        }
+    QWidget::showEvent(event);
+    if (behindView) {
+        behindView = false;
+        if (following)
+            ui->console->scrollToBottom();
+        fitColumn();
+        updateDroppedLabel();
     }
+}
+
+void ConsoleWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitColumn();
+}
+
+void ConsoleWidget::fitColumn()
+{
+    // At least the view's width, so that the rows' background spans it.
+    QTableView* view = ui->console;
     const int width = std::max(widestLine, view->viewport()->width());
     if (view->columnWidth(0) != width)
         view->setColumnWidth(0, width);
@@ -217,13 +241,13 @@ void ConsoleWidget::saveTo(const QString& path, bool candump)
     if (saver)
         return;
     // Formatting a million lines takes seconds: the GUI thread, which also runs the control
-    // panel's 20 ms transmissions, only copies the records.
-    auto records = std::make_shared<std::deque<ConsoleRecord>>(model->snapshot());
+    // panel's 20 ms transmissions, only takes a snapshot, which copies no line.
+    const ConsoleSnapshot records = model->snapshot();
     const ConsoleFileFormat format = candump ? ConsoleFileFormat::Candump : ConsoleFileFormat::Text;
     ui->saveConsoleButton->setEnabled(false);
     saver = QThread::create([this, records, path, format] {
         QString error;
-        const bool ok = saveConsoleRecords(*records, path, format, &error);
+        const bool ok = saveConsoleSnapshot(records, path, format, &error);
         QMetaObject::invokeMethod(
             this,
             [this, ok, path, error] {

@@ -7,6 +7,7 @@
 #include "can/frame.h"
 #include "console/consolerecord.h"
 
+#include <QHash>
 #include <QMap>
 #include <QPointer>
 #include <QVector>
@@ -43,6 +44,8 @@ public:
 signals:
     void FilterUpdated(Frame* frame, bool display, bool onChangeOnly);
     void saveFinished(bool ok);
+    // "Effacer" emptied the trace.
+    void cleared();
 
 public slots:
     void FilterWidgetUpdate(bool display, bool onChangeOnly);
@@ -55,12 +58,14 @@ protected:
     // The file dialog of "Enregistrer"; tests answer it without a modal loop.
     virtual QString askSavePath(bool* candump);
     virtual void showError(const QString& text);
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void addRows(const QVector<Frame*>& frames, QWidget* container,
                  QMap<Frame*, FilterWidget*>* filters);
     void batchShown(int shifted);
-    void fitColumnToVisibleLines();
+    void fitColumn();
     void updateDroppedLabel();
     void save();
 
@@ -68,9 +73,11 @@ private:
     QMap<Frame*, FilterWidget*> rxFilters;
     QMap<Frame*, FilterWidget*> txFilters;
     ConsoleModel* model;
-    QPointer<QThread> saver; // the save under way, if any
-    bool following = true;   // the view shows the newest line until the user scrolls up
-    int widestLine = 0;
+    QPointer<QThread> saver;         // the save under way, if any
+    bool following = true;           // the view shows the newest line until the user scrolls up
+    bool behindView = false;         // batches came while hidden: scroll and label are to catch up
+    int widestLine = 0;              // pixels of the widest line since the last clear
+    QHash<Frame*, int> longestLines; // per frame, characters of its longest line
 };
 
 #endif

@@ -247,6 +247,13 @@ Aborted</translation>
     </message>
 </context>
 <context>
+    <name>ConsoleSave</name>
+    <message>
+        <source>le fichier n&apos;a pas pu être écrit en entier</source>
+        <translation>the file could not be written in full</translation>
+    </message>
+</context>
+<context>
     <name>ConsoleWidget</name>
     <message>
         <source>Form</source>
