@@ -89,6 +89,13 @@ ConsoleWidget::ConsoleWidget(const QVector<Frame*>& txFrames, const QVector<Fram
         if (ui->filterCheckBox->isChecked())
             applyFilter();
     });
+    // The summary of a log may be long: it gives way to the search field and shows whole in
+    // its tooltip.
+    const int chars = ui->searchEdit->fontMetrics().averageCharWidth();
+    ui->searchEdit->setMinimumWidth(chars * 20);
+    ui->searchEdit->setMaximumWidth(chars * 36);
+    ui->logLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    ui->searchLayout->setStretchFactor(ui->logLabel, 1);
     showLoadProgress(-1);
     updateDroppedLabel();
 }
@@ -137,6 +144,7 @@ void ConsoleWidget::showLoadProgress(int percent)
 void ConsoleWidget::showLogSummary(const QString& text)
 {
     ui->logLabel->setText(text);
+    ui->logLabel->setToolTip(text);
 }
 
 QString ConsoleWidget::askOpenPath()
