@@ -3,6 +3,7 @@
 #include "ui_mainwindow.h"
 
 #include "app/application.h"
+#include "app/protocolexport.h"
 #include "calibration/calibrationcontroller.h"
 #include "can/canstack.h"
 #include "console/consolecontroller.h"
@@ -117,6 +118,7 @@ MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
             &ParameterManager::FrameReceived, Qt::DirectConnection);
 
     connect(ui->tabs, &QTabWidget::currentChanged, this, &MainWindow::tabUpdate);
+    new ProtocolExport(ui->menuFichier, ui->actionQuitter, this);
     connect(messageBoxCtrl, &MessageBoxController::SendRefused, this,
             [this](const QString& text) { ui->statusBar->showMessage(text, kStatusMessageMs); });
 }

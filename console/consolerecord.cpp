@@ -25,6 +25,7 @@ void keepValues(ConsoleRecord& r, const QVector<uint32_t>& fieldValues)
 ConsoleRecord::ConsoleRecord(qint64 t, Frame* f, const QVector<uint32_t>& fieldValues, uint32_t src)
     : timeUs(t), frame(f), identifier(f ? f->identifier : 0), source(src)
 {
+    direction = f && !f->received ? 'T' : 'R';
     keepValues(*this, fieldValues);
     length = f ? uint8_t(std::min<uint32_t>(f->length, CAN_MAX_DATA)) : 0;
     for (int i = 0; i < valueCount; ++i) {
@@ -41,6 +42,7 @@ ConsoleRecord::ConsoleRecord(const FrameReception& reception)
       identifier(reception.frame ? reception.frame->identifier : 0), source(reception.source),
       length(uint8_t(std::min<uint32_t>(reception.length, CAN_MAX_DATA))), received(true)
 {
+    direction = 'R';
     keepValues(*this, reception.values);
     std::copy(reception.data, reception.data + length, data);
 }
@@ -95,14 +97,35 @@ void appendFlags(QString& out, const QMap<uint32_t, QString>& labels, uint32_t v
     }
 }
 
+QString identifierText(const ConsoleRecord& r)
+{
+    return QStringLiteral("0x%1").arg(r.identifier, r.extended ? 8 : 3, 16, QLatin1Char('0'));
+}
+
+// " | 01 02 03" for a frame the catalogue does not hold.
+void appendRawBytes(QString& line, const ConsoleRecord& r)
+{
+    static const char hex[] = "0123456789abcdef";
+    line += QLatin1String(" | ");
+    for (int i = 0; i < r.length; ++i) {
+        if (i > 0)
+            line += QLatin1Char(' ');
+        line += QLatin1Char(hex[r.data[i] >> 4]);
+        line += QLatin1Char(hex[r.data[i] & 0xF]);
+    }
+}
+
 QString buildLine(const ConsoleRecord& r, bool tags)
 {
     QString line;
     line.reserve(160);
     line += timeText(r.timeUs);
     line += QLatin1String(" | ");
-    if (!r.frame)
+    if (!r.frame) {
+        line += QLatin1String("? | ") + identifierText(r);
+        appendRawBytes(line, r);
         return line;
+    }
     line += r.frame->name;
     line += QStringLiteral(" | 0x%1").arg(r.identifier, 8, 16, QLatin1Char('0'));
     if (r.source != 0)
@@ -180,8 +203,8 @@ int flagsLength(const QMap<uint32_t, QString>& labels, uint32_t value)
 int consoleLineLength(const ConsoleRecord& r)
 {
     int n = 12 + 3; // "hh:mm:ss.zzz | "
-    if (!r.frame)
-        return n;
+    if (!r.frame)   // "? | 0x" identifier " | " and "hh " per byte, one space less
+        return n + 4 + 2 + (r.extended ? 8 : 3) + 3 + (r.length > 0 ? 3 * r.length - 1 : 0);
     n += r.frame->name.size() + 3 + 2 + 8; // name, " | 0x", identifier
     if (r.source != 0) {
         n += 5;
@@ -215,10 +238,18 @@ int consoleLineLength(const ConsoleRecord& r)
     return n;
 }
 
+QString consoleDirectionText(const ConsoleRecord& r)
+{
+    return r.direction == 'T'   ? QStringLiteral("Tx")
+           : r.direction == 'R' ? QStringLiteral("Rx")
+                                : QStringLiteral("?");
+}
+
 QByteArray consoleCandumpLine(const ConsoleRecord& r)
 {
     char text[64];
-    int n = std::snprintf(text, sizeof text, "(%lld.%06lld) can0 %08X#",
+    int n = std::snprintf(text, sizeof text,
+                          r.extended ? "(%lld.%06lld) can0 %08X#" : "(%lld.%06lld) can0 %03X#",
                           static_cast<long long>(r.timeUs / 1000000),
                           static_cast<long long>(r.timeUs % 1000000), unsigned(r.identifier));
     for (int i = 0; i < r.length; ++i)

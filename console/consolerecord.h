@@ -26,6 +26,10 @@ struct ConsoleRecord
     uint8_t data[8] = {};
     // A reception: the fields past the received bytes were not on the bus and are not shown.
     bool received = false;
+    bool extended = true; // a 29-bit identifier; only a frame read from a log may have 11
+    // 'R' received by this program, 'T' sent by it, 0 unknown (a log's frame the catalogue
+    // does not hold, without a direction of its own).
+    char direction = 0;
     uint32_t values[kInlineValues] = {};
     QVector<uint32_t> moreValues; // values from kInlineValues on; empty for every catalogue frame
 
@@ -48,7 +52,11 @@ struct ConsoleRecord
 // Wall-clock microseconds since the epoch.
 qint64 consoleNowUs();
 
-// The console line of a record, with the value parts between <i> and </i>.
+// "Rx", "Tx" or "?" for the record's direction.
+QString consoleDirectionText(const ConsoleRecord& record);
+
+// The console line of a record, with the value parts between <i> and </i>. A frame the
+// catalogue does not hold shows its identifier and bytes.
 QString consoleLine(const ConsoleRecord& record);
 
 // The same line as the user reads it: the italic tags removed.
@@ -58,7 +66,7 @@ QString consolePlainLine(const ConsoleRecord& record);
 int consoleLineLength(const ConsoleRecord& record);
 
 // The record as a candump log line without its newline, "(seconds.micro) can0 IIIIIIII#DATA",
-// with the record's bytes and time.
+// with the record's bytes and time (a standard identifier as three digits).
 QByteArray consoleCandumpLine(const ConsoleRecord& record);
 
 #endif

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QThread>
@@ -43,6 +44,10 @@ ConsoleWidget::ConsoleWidget(const QVector<Frame*>& txFrames, const QVector<Fram
     rowsHeader->setSectionResizeMode(QHeaderView::Fixed);
     rowsHeader->setMinimumSectionSize(1);
     rowsHeader->setDefaultSectionSize(view->fontMetrics().height() + 2);
+    // The row header is the direction column.
+    rowsHeader->setVisible(true);
+    rowsHeader->setDefaultAlignment(Qt::AlignCenter);
+    rowsHeader->setFixedWidth(view->fontMetrics().horizontalAdvance(QStringLiteral("Tx")) * 2 + 8);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->horizontalHeader()->setStretchLastSection(false);
 
@@ -57,11 +62,41 @@ ConsoleWidget::ConsoleWidget(const QVector<Frame*>& txFrames, const QVector<Fram
     connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         following = value >= ui->console->verticalScrollBar()->maximum();
     });
-    connect(ui->clearConsoleButton, &QPushButton::clicked, this, [this] {
-        model->clear();
-        emit cleared();
-    });
+    connect(ui->clearConsoleButton, &QPushButton::clicked, this, &ConsoleWidget::clearLines);
     connect(ui->saveConsoleButton, &QPushButton::clicked, this, &ConsoleWidget::save);
+    connect(ui->openLogButton, &QPushButton::clicked, this, &ConsoleWidget::open);
+    connect(ui->cancelLoadButton, &QPushButton::clicked, this, &ConsoleWidget::cancelLoadRequested);
+    connect(ui->pauseButton, &QPushButton::toggled, this, [this](bool on) {
+        model->setPaused(on);
+        if (!on && following)
+            ui->console->scrollToBottom();
+    });
+    connect(ui->findNextButton, &QPushButton::clicked, this, [this] {
+        searchText = ui->searchEdit->text();
+        if (searchText.isEmpty())
+            return;
+        const QModelIndex current = ui->console->currentIndex();
+        searchFrom = current.isValid() ? current.row() + 1 : 0;
+        searchLeft = model->rowCount();
+        ui->logLabel->setText(tr("Recherche de « %1 »…").arg(searchText));
+        searchTimer.start(0);
+    });
+    connect(ui->searchEdit, &QLineEdit::returnPressed, ui->findNextButton, &QPushButton::click);
+    searchTimer.setSingleShot(true);
+    connect(&searchTimer, &QTimer::timeout, this, &ConsoleWidget::searchStep);
+    connect(ui->filterCheckBox, &QCheckBox::toggled, this, &ConsoleWidget::applyFilter);
+    connect(ui->searchEdit, &QLineEdit::textChanged, this, [this] {
+        if (ui->filterCheckBox->isChecked())
+            applyFilter();
+    });
+    // The summary of a log may be long: it gives way to the search field and shows whole in
+    // its tooltip.
+    const int chars = ui->searchEdit->fontMetrics().averageCharWidth();
+    ui->searchEdit->setMinimumWidth(chars * 20);
+    ui->searchEdit->setMaximumWidth(chars * 36);
+    ui->logLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    ui->searchLayout->setStretchFactor(ui->logLabel, 1);
+    showLoadProgress(-1);
     updateDroppedLabel();
 }
 
@@ -83,6 +118,74 @@ void ConsoleWidget::addRows(const QVector<Frame*>& frames, QWidget* container,
         filters->insert(frame, row);
         connect(row, &FilterWidget::FilterUpdated, this, &ConsoleWidget::FilterWidgetUpdate);
     }
+}
+
+void ConsoleWidget::clearLines()
+{
+    model->clear();
+    emit cleared();
+}
+
+void ConsoleWidget::setTracingEnabled(bool on)
+{
+    ui->enableTraceButton->setChecked(on);
+}
+
+void ConsoleWidget::showLoadProgress(int percent)
+{
+    const bool loading = percent >= 0;
+    ui->loadProgress->setVisible(loading);
+    ui->cancelLoadButton->setVisible(loading);
+    ui->openLogButton->setEnabled(!loading);
+    if (loading)
+        ui->loadProgress->setValue(percent);
+}
+
+void ConsoleWidget::showLogSummary(const QString& text)
+{
+    ui->logLabel->setText(text);
+    ui->logLabel->setToolTip(text);
+}
+
+QString ConsoleWidget::askOpenPath()
+{
+    return QFileDialog::getOpenFileName(this, tr("Ouvrir un journal"), QString(),
+                                        tr("Journal candump (*.log)") + QStringLiteral(";;") +
+                                            tr("Tous les fichiers (*)"));
+}
+
+void ConsoleWidget::open()
+{
+    const QString path = askOpenPath();
+    if (!path.isEmpty())
+        emit openLogRequested(path);
+}
+
+void ConsoleWidget::searchStep()
+{
+    const int rows = model->rowCount();
+    if (rows == 0 || searchLeft <= 0) {
+        ui->logLabel->setText(tr("« %1 » introuvable").arg(searchText));
+        return;
+    }
+    const int slice = std::min(searchLeft, 20000);
+    const int row = model->findRow(searchText, searchFrom % rows, slice);
+    if (row >= 0) {
+        ui->logLabel->clear();
+        following = false;
+        ui->console->setCurrentIndex(model->index(row));
+        ui->console->scrollTo(model->index(row), QAbstractItemView::PositionAtCenter);
+        return;
+    }
+    searchFrom = (searchFrom + slice) % rows;
+    searchLeft -= slice;
+    searchTimer.start(0);
+}
+
+void ConsoleWidget::applyFilter()
+{
+    model->setFilter(ui->filterCheckBox->isChecked() ? ui->searchEdit->text() : QString());
+    following = true;
 }
 
 bool ConsoleWidget::tracingEnabled() const

@@ -142,8 +142,22 @@ bool parseSimOptions(const QStringList& arguments, SimOptions* out, QString* err
                                     "Drop a client once this much output waits for it (default "
                                     "1024).",
                                     "KIB", "1024");
-    p.addOptions({bitrate, adapter, tcp, log, noConverter, address, period, saveDelay, twoBoards,
-                  hw, failFrom, noBuck, params, key, status, flood, floodCopies, buffer});
+    const QCommandLineOption replay(
+        "replay",
+        "Put the frames of a candump log (as candump -l, python-can or the program's console "
+        "write it) on the bus at their recorded pace, instead of the simulated converter: the "
+        "converter model is left out, so nothing answers requests (parameters, mode changes); "
+        "the frames the program sends (control, requests) are left out of the replay. Set the "
+        "program's node address to the log's. Malformed lines are skipped and counted.",
+        "FILE");
+    const QCommandLineOption loop("loop", "With --replay: start again after the last frame.");
+    const QCommandLineOption speed("speed",
+                                   "With --replay: pace factor, e.g. 2 for twice as fast, 0.5 "
+                                   "for half (0.01..1000, default 1).",
+                                   "X", "1");
+    p.addOptions({bitrate,   adapter,   tcp,         log,      noConverter, address, period,
+                  saveDelay, twoBoards, hw,          failFrom, noBuck,      params,  key,
+                  status,    flood,     floodCopies, buffer,   replay,      loop,    speed});
     if (!p.parse(arguments)) {
         *error = p.errorText();
         return false;
@@ -222,5 +236,19 @@ bool parseSimOptions(const QStringList& arguments, SimOptions* out, QString* err
         return false;
     }
     out->clientBufferBytes = int64_t(v) * 1024;
+    out->replayPath = p.value(replay);
+    out->replayLoop = p.isSet(loop);
+    bool speedOk = false;
+    out->replaySpeed = p.value(speed).toDouble(&speedOk);
+    if (!speedOk || !(out->replaySpeed >= 0.01 && out->replaySpeed <= 1000)) {
+        *error = QStringLiteral("--speed must be 0.01..1000");
+        return false;
+    }
+    if ((p.isSet(loop) || p.isSet(speed)) && out->replayPath.isEmpty()) {
+        *error = QStringLiteral("--loop and --speed go with --replay");
+        return false;
+    }
+    if (!out->replayPath.isEmpty())
+        out->converter = false;
     return true;
 }

@@ -27,6 +27,9 @@ struct SimOptions
     int floodFps = 0;
     bool floodCopiesOnly = false;
     int64_t clientBufferBytes = 1 << 20;
+    QString replayPath;
+    bool replayLoop = false;
+    double replaySpeed = 1.0;
 };
 
 // The standard-input commands, as --help and the "help" command show them.

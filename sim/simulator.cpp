@@ -9,6 +9,7 @@
 #include "sim/converternode.h"
 #include "sim/floodnode.h"
 #include "sim/framecodec.h"
+#include "sim/replaynode.h"
 #include "sim/simparameters.h"
 #include "sim/tcpendpoint.h"
 
@@ -72,6 +73,7 @@ Simulator::~Simulator()
     adapters.clear();
     delete tcp;
     delete flood;
+    delete replay;
     delete converter;
     virtualBus.setObserver(nullptr);
     delete log;
@@ -146,6 +148,25 @@ bool Simulator::start(QString* error)
         flood->setCopiesOnly(opts.floodCopiesOnly);
     }
 
+    if (!opts.replayPath.isEmpty()) {
+        ReplayNode::Log replayLog;
+        QString why;
+        if (!ReplayNode::load(opts.replayPath, &replayLog, &why)) {
+            *error = QStringLiteral("--replay: %1").arg(why);
+            return false;
+        }
+        std::printf("converter-sim: replay %d frames (%d malformed lines skipped, %d frames of "
+                    "the program left out)\n",
+                    replayLog.entries.size(), replayLog.malformedLines, replayLog.programFrames);
+        std::fflush(stdout);
+        replay =
+            new ReplayNode(std::move(replayLog), opts.replaySpeed, opts.replayLoop, &virtualBus);
+        connect(replay, &ReplayNode::replayFinished, this, [] {
+            std::printf("converter-sim: replay finished\n");
+            std::fflush(stdout);
+        });
+    }
+
     if (!opts.adapters.isEmpty()) {
         const std::string dir = brelvik::canRuntimeDir();
         if (!brelvik::ensurePrivateDir(dir)) {
@@ -204,6 +225,11 @@ QJsonObject Simulator::status() const
     bus["adapters"] = list;
     if (flood)
         bus["floodRate"] = flood->rate();
+    if (replay) {
+        bus["replay"] = QJsonObject{{"sent", double(replay->sent())},
+                                    {"finished", replay->isFinished()},
+                                    {"malformedLines", replay->malformedLines()}};
+    }
     o["bus"] = bus;
     return o;
 }

@@ -15,6 +15,7 @@ class AdapterEndpoint;
 class CandumpLog;
 class ConverterNode;
 class FloodNode;
+class ReplayNode;
 class TcpEndpoint;
 
 class Simulator : public QObject
@@ -38,6 +39,7 @@ public:
     ConverterNode* converterNode() const { return converter; }
     TcpEndpoint* tcpEndpoint() const { return tcp; }
     AdapterEndpoint* adapter(const QString& name) const;
+    ReplayNode* replayNode() const { return replay; }
 
 private:
     QString runCommand(const QString& line, bool* quit);
@@ -49,6 +51,7 @@ private:
     TcpEndpoint* tcp = nullptr;
     ConverterNode* converter = nullptr;
     FloodNode* flood = nullptr;
+    ReplayNode* replay = nullptr;
     CandumpLog* log = nullptr;
     QTimer statusTimer;
 };
