@@ -94,10 +94,10 @@ void ParameterController::UploadParameters()
     CsvParameter::Error error;
     if (!CsvParameter::read(fileName, fileValues, &error)) {
         fileValues.clear();
-        const QString reason =
-            error.line > 0
-                ? error.message
-                : tr("Le fichier « %1 » ne peut pas être lu : %2").arg(fileName, error.message);
+        const QString reason = error.line > 0
+                                   ? error.message
+                                   : tr("Le fichier « %1 » ne peut pas être importé : %2.")
+                                         .arg(fileName, error.message);
         showBox(QMessageBox::Critical, tr("Erreur"),
                 reason + QLatin1Char('\n') + tr("Aucun paramètre n'a été envoyé."));
         return;
@@ -136,11 +136,15 @@ void ParameterController::DownloadAllParametersFinished(QVector<uint32_t> parame
                    "refuse la lecture. Aucun fichier n'a été écrit."));
         return;
     }
-    if (CsvParameter::write(csvFileName, parametersValue)) {
+    CsvParameter::Error error;
+    if (CsvParameter::write(csvFileName, parametersValue, &error)) {
         showBox(QMessageBox::Information, tr("OK"), tr("L'opération s'est déroulée correctement."));
     } else {
         showBox(QMessageBox::Critical, tr("Erreur"),
-                tr("Une erreur est apparue lors de l'écriture du fichier."));
+                tr("Une erreur est apparue lors de l'écriture du fichier.") + QLatin1Char('\n') +
+                    tr("« %1 » n'a pas été écrit : %2. Un fichier de ce nom déjà présent reste tel "
+                       "qu'il était.")
+                        .arg(csvFileName, error.message));
     }
 }
 
