@@ -20,6 +20,11 @@ ParameterModificationWindow::ParameterModificationWindow(QWidget* parent)
     // and written back unchanged.
     ui->valueSpinBox->setMinimum(std::numeric_limits<int>::min());
     ui->valueSpinBox->clear();
+    // "Modifier" writes what the field shows: never while it shows nothing, which would be
+    // written as 0.
+    ui->updateButton->setEnabled(false);
+    connect(ui->valueSpinBox, &QSpinBox::textChanged, this,
+            &ParameterModificationWindow::updateWriteButton);
     connect(ui->saveButton, &QPushButton::clicked, this,
             &ParameterModificationWindow::SaveParameterRequest);
     connect(ui->readButton, &QPushButton::clicked, this,
@@ -61,9 +66,17 @@ void ParameterModificationWindow::readButtonPressed()
         emit ReadParamRequest(currentId());
 }
 
+void ParameterModificationWindow::updateWriteButton()
+{
+    ui->updateButton->setEnabled(ui->paramComboBox->currentIndex() >= 0 &&
+                                 !ui->valueSpinBox->cleanText().isEmpty() &&
+                                 ui->valueSpinBox->hasAcceptableInput());
+}
+
 void ParameterModificationWindow::updateButtonPressed()
 {
-    if (ui->paramComboBox->currentIndex() >= 0)
+    updateWriteButton();
+    if (ui->updateButton->isEnabled())
         emit UpdateParameterRequest(currentId(), uint32_t(ui->valueSpinBox->value()));
 }
 
@@ -75,6 +88,8 @@ void ParameterModificationWindow::on_paramComboBox_currentIndexChanged(const QSt
 void ParameterModificationWindow::showResult(uint32_t id, uint32_t value, bool ok)
 {
     if (!ok) {
+        // What the field showed may no longer be what the converter holds.
+        ui->valueSpinBox->clear();
         showError(tr("Erreur"),
                   tr("Une erreur est apparue. Vérifiez que le convertisseur est en mode "
                      "Réglage/Maintenance."));
