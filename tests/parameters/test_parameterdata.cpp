@@ -1,5 +1,6 @@
 // The parameter table's lookups, the parameter file's lines and the comparison text.
 #include "parameters/csvparameter.h"
+#include "parameters/parameterbackups.h"
 #include "parameters/parametercomparison.h"
 #include "parameters/parametertable.h"
 
@@ -39,6 +40,9 @@ private slots:
 
     void comparison_data();
     void comparison();
+    void changes();
+    void backupsRotate();
+    void backupFolderUnwritable();
 
 private:
     QString writeText(const QByteArray& text);
@@ -324,28 +328,100 @@ void TestParameterData::comparison_data()
 {
     QTest::addColumn<Values>("converter");
     QTest::addColumn<Values>("file");
+    QTest::addColumn<Values>("refused");
     QTest::addColumn<QString>("text");
-    QTest::newRow("equal") << Values{1, 2, 3} << Values{1, 2, 3} << QString();
-    QTest::newRow("both empty") << Values{} << Values{} << QString();
+    QTest::newRow("equal") << Values{1, 2, 3} << Values{1, 2, 3} << Values{} << QString();
+    QTest::newRow("both empty") << Values{} << Values{} << Values{} << QString();
     QTest::newRow("differs and missing in the file")
-        << Values{1, 2, 3} << Values{1, 5}
-        << "Id : 1 - Fichier local : 5 - Convertisseur : 2\n"
-           "Id : 2 - Fichier local : manquant - Convertisseur : 3\n";
+        << Values{1, 2, 3} << Values{1, 5} << Values{}
+        << "Id : 1 - PAR_PARAM_FILE_PARAM_VERSION/PAR_PARAM_HW_VERSION - Fichier local : 5 - "
+           "Convertisseur : 2\n"
+           "Id : 2 - PAR_PARAM_SERIAL_NR - Fichier local : manquant - Convertisseur : 3\n";
     QTest::newRow("missing in the converter")
-        << Values{} << Values{7, 8}
-        << "Id : 0 - Fichier local : 7 - Convertisseur : manquant\n"
-           "Id : 1 - Fichier local : 8 - Convertisseur : manquant\n";
-    QTest::newRow("unsigned decimal")
-        << Values{4294967295u} << Values{0}
-        << "Id : 0 - Fichier local : 0 - Convertisseur : 4294967295\n";
+        << Values{} << Values{7, 8} << Values{}
+        << "Id : 0 - PAR_PARAM_SW_VERSION - Fichier local : 7 - Convertisseur : manquant\n"
+           "Id : 1 - PAR_PARAM_FILE_PARAM_VERSION/PAR_PARAM_HW_VERSION - Fichier local : 8 - "
+           "Convertisseur : manquant\n";
+    QTest::newRow("hexadecimal as in the file")
+        << Values{4294967295u} << Values{0x1F} << Values{}
+        << "Id : 0 - PAR_PARAM_SW_VERSION - Fichier local : 1F - Convertisseur : FFFFFFFF\n";
+    Values converter(66, 0);
+    Values file(66, 0);
+    converter[65] = 0x10;
+    file[65] = 0x20;
+    QTest::newRow("unit and refused write")
+        << converter << file << Values{65}
+        << "Id : 65 - PAR_PARAM_STOP_TIME (100ms) - Fichier local : 20 - Convertisseur : 10 - "
+           "écriture refusée par le convertisseur\n";
 }
 
 void TestParameterData::comparison()
 {
     QFETCH(Values, converter);
     QFETCH(Values, file);
+    QFETCH(Values, refused);
     QFETCH(QString, text);
-    QCOMPARE(compareParameters(converter, file), text);
+    QCOMPARE(compareParameters(converter, file, refused), text);
+}
+
+void TestParameterData::changes()
+{
+    // Only rows the file holds and whose value differs; the converter's other values stay.
+    const QVector<ParameterChange> c = parameterChanges(Values{1, 2, 3, 4}, Values{1, 9, 3});
+    QCOMPARE(c.size(), 1);
+    QCOMPARE(c[0].id, 1u);
+    QCOMPARE(c[0].oldValue, 2u);
+    QCOMPARE(c[0].newValue, 9u);
+    QVERIFY(parameterChanges(Values{1, 2}, Values{1, 2}).isEmpty());
+    QCOMPARE(parameterLabel(57), QStringLiteral("57 - PAR_PARAM_CAN_ADDR"));
+    QCOMPARE(parameterLabel(4), QStringLiteral("4 - PAR_PARAM_VLOW_OFFSET (mV)"));
+    QCOMPARE(parameterLabel(129), QStringLiteral("129"));
+}
+
+void TestParameterData::backupsRotate()
+{
+    // Newest kept, oldest removed, nothing else in the folder touched, a backup never replaced.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("backups"));
+    ParameterBackups backups(folder, 3);
+    QVERIFY(QDir().mkpath(folder));
+    const QString foreign = folder + QStringLiteral("/parametres-notes.csv");
+    QFile f(foreign);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+
+    const QDateTime t0(QDate(2026, 12, 13), QTime(10, 0, 0));
+    QStringList written;
+    for (int i = 0; i < 5; ++i) {
+        QString path;
+        QString why;
+        // Two saves within the same millisecond both stay.
+        const QDateTime when = i == 4 ? t0.addSecs(3) : t0.addSecs(i);
+        QVERIFY2(backups.save(Values{uint32_t(i)}, when, &path, &why), qPrintable(why));
+        written << path;
+    }
+    QCOMPARE(QSet<QString>(written.begin(), written.end()).size(), 5);
+    QCOMPARE(backups.files(), written.mid(2));
+    QVERIFY(QFile::exists(foreign));
+    Values back;
+    QVERIFY(CsvParameter::read(written.last(), back));
+    QCOMPARE(back, Values{4});
+    QVERIFY(QFileInfo(written[3]).fileName() < QFileInfo(written[4]).fileName());
+}
+
+void TestParameterData::backupFolderUnwritable()
+{
+    QTemporaryDir dir;
+    const QString blocker = dir.filePath(QStringLiteral("file"));
+    QFile f(blocker);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QString path;
+    QString why;
+    QVERIFY(!ParameterBackups(blocker + QStringLiteral("/backups"))
+                 .save(Values{1}, QDateTime::currentDateTime(), &path, &why));
+    QVERIFY(!why.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestParameterData)
