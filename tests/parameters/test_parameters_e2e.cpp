@@ -29,6 +29,8 @@
 
 #include <memory>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -54,6 +56,7 @@ private slots:
 
     void exportRefusedInStandby();
     void exportEditImportRestore();
+    void exportToFullDisk();
     void importRefused_data();
     void importRefused();
     void importUnchangedOrDeclined();
@@ -268,6 +271,36 @@ void TestParametersEndToEnd::exportEditImportRestore()
     QVERIFY(window->parameterManagerObject()->readParameterBlocking(65, value));
     QCOMPARE(value, defaults[65]);
     QCOMPARE(updatesSent(), 2);
+}
+
+void TestParametersEndToEnd::exportToFullDisk()
+{
+    // The disk refuses the new file (a file size limit stands in for a full disk and holds
+    // for root too): the export fails, says why, and the old file stays whole.
+    enterSettings();
+    const QString path = tmp.filePath(QStringLiteral("kept.csv"));
+    const QVector<uint32_t> old{1, 2, 3};
+    QVERIFY(CsvParameter::write(path, old));
+    answerer->nextFile = path;
+    struct rlimit saved;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 512;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    trigger("actionDownloadParameters");
+    QTRY_COMPARE_WITH_TIMEOUT(answerer->boxes.size(), 1, 60000);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY2(answerer->boxes[0].startsWith(
+                 QStringLiteral(
+                     "Erreur|Une erreur est apparue lors de l'écriture du fichier.\n« %1 » n'a pas "
+                     "été écrit : ")
+                     .arg(path)),
+             qPrintable(answerer->boxes[0]));
+    QVector<uint32_t> back;
+    QVERIFY(CsvParameter::read(path, back));
+    QCOMPARE(back, old);
 }
 
 void TestParametersEndToEnd::importRefused_data()
