@@ -100,6 +100,8 @@ MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
             &ParameterController::ShowModificationWindow);
     connect(ui->actionUploadParameters, &QAction::triggered, parameterCtrl,
             &ParameterController::UploadParameters);
+    connect(ui->actionRestoreBackup, &QAction::triggered, parameterCtrl,
+            &ParameterController::RestoreBackup);
     connect(ui->actionDownloadParameters, &QAction::triggered, parameterCtrl,
             &ParameterController::DownloadParameters);
     connect(ui->actionSaveParameters, &QAction::triggered, parameterCtrl,
@@ -108,6 +110,8 @@ MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
             &ParameterManager::DownloadAllParameters);
     connect(parameterCtrl, &ParameterController::UploadParameterArray, parameterManager,
             &ParameterManager::UploadParameterArray);
+    connect(parameterCtrl, &ParameterController::UploadParameterList, parameterManager,
+            &ParameterManager::UploadParameterList);
     connect(parameterManager, &ParameterManager::DownloadAllParametersFinished, parameterCtrl,
             &ParameterController::DownloadAllParametersFinished);
     connect(parameterManager, &ParameterManager::UploadParameterArrayFinished, parameterCtrl,
@@ -160,6 +164,7 @@ void MainWindow::applyMode(bool rebuild)
         ui->statusBar->hide();
     }
     ui->actionUploadParameters->setVisible(expertModeActive);
+    ui->actionRestoreBackup->setVisible(expertModeActive);
     ui->actionDownloadParameters->setVisible(expertModeActive);
     ui->actionFiltreTrames->setVisible(expertModeActive);
     ui->actionLangue->setVisible(expertModeActive);
@@ -286,6 +291,10 @@ void MainWindow::tabUpdate()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (!parameterCtrl->confirmQuit()) {
+        event->ignore();
+        return;
+    }
     // Whatever is still open goes with the window: a dialog left behind would keep the
     // process, and with it the 20 ms commands, running behind a window that is gone. Their
     // cancellation comes first, so that no unconfirmed choice is saved.

@@ -92,8 +92,24 @@ bool ParameterCommunication::acceptedRequest(Action action, uint32_t id, uint32_
     drain();
     sendRequest(action, id, value);
     Answer a;
-    // A write is judged by the status alone: the answer's identifier is not compared.
-    return waitAnswer(&a) && a.status;
+    // A late answer to an earlier request must not confirm this one: the identifier as it
+    // went on the wire has to come back.
+    return waitAnswer(&a) && a.id == (id & 0xFFFFu) && a.status;
+}
+
+int ParameterCommunication::interruption() const
+{
+    if (stopping.load())
+        return BulkStopped;
+    if (cancelRequested.load())
+        return BulkCancelled;
+    return -1;
+}
+
+ParameterCommunication::WriteReport ParameterCommunication::writeReport() const
+{
+    std::lock_guard<std::mutex> locker(reportLock);
+    return report;
 }
 
 void ParameterCommunication::UploadParameter(uint32_t parameterId, uint32_t parameterValue)
@@ -125,41 +141,86 @@ void ParameterCommunication::DownloadParameter(uint32_t parameterId)
 
 void ParameterCommunication::UploadParameterArray(QVector<uint32_t> parametersValue)
 {
-    drain();
-    for (int i = 0; i < parametersValue.size() && !stopping.load(); ++i) {
-        sendRequest(Update, uint32_t(i), parametersValue[i]);
-        Answer ignored;
-        waitAnswer(&ignored);
-        emit bulkProgress(i + 1);
-        if (!pause(kBulkPacingMs))
-            break;
+    QVector<uint32_t> identifiers(parametersValue.size());
+    for (int i = 0; i < identifiers.size(); ++i)
+        identifiers[i] = uint32_t(i);
+    UploadParameterList(identifiers, parametersValue);
+}
+
+void ParameterCommunication::UploadParameterList(QVector<uint32_t> identifiers,
+                                                 QVector<uint32_t> values)
+{
+    {
+        std::lock_guard<std::mutex> locker(reportLock);
+        report = WriteReport();
     }
-    if (!stopping.load())
-        emit UploadParameterArrayFinished();
+    int end = interruption();
+    int missed = 0;
+    const int count = qMin(identifiers.size(), values.size());
+    for (int i = 0; i < count && end < 0; ++i) {
+        const uint32_t id = identifiers[i];
+        drain(); // a late answer to the previous element confirms nothing here
+        {
+            std::lock_guard<std::mutex> locker(reportLock);
+            report.unconfirmed = id;
+        }
+        sendRequest(Update, id, values[i]);
+        Answer a;
+        const bool answered = waitAnswer(&a) && a.id == (id & 0xFFFFu);
+        {
+            std::lock_guard<std::mutex> locker(reportLock);
+            if (answered) {
+                report.unconfirmed = -1;
+                (a.status ? report.written : report.refused).append(id);
+            } else if (!stopping.load()) {
+                report.unconfirmed = -1; // its time is up: not written as far as anyone knows
+            }
+        }
+        missed = answered ? 0 : missed + 1;
+        emit bulkProgress(i + 1);
+        end = interruption();
+        if (end < 0 && missed >= kMaxMissedAnswers)
+            end = BulkConverterLost;
+        if (end < 0 && i + 1 < count && !pause(kBulkPacingMs))
+            end = BulkStopped;
+    }
+    if (stopping.load())
+        return; // the program ends; writeReport() tells what was done
+    const WriteReport done = writeReport();
+    emit UploadParameterArrayFinished(done.written, done.refused, end < 0 ? BulkComplete : end);
 }
 
 void ParameterCommunication::DownloadAllParameters()
 {
     drain();
     QVector<uint32_t> values;
-    for (uint32_t id = 0; !stopping.load(); ++id) {
+    int end = interruption();
+    for (uint32_t id = 0; end < 0 && id <= 0xFFFFu; ++id) {
+        const uint64_t framesBefore = framesSeen.load();
         sendRequest(Read, id, -1);
         Answer a;
         const bool answered = waitAnswer(&a);
-        const bool ok = answered && a.id == id && a.status;
-        if (ok) {
-            values.append(a.value);
-            emit bulkProgress(values.size());
+        if (stopping.load()) {
+            end = BulkStopped;
+            break;
         }
         if (!answered) {
-            // The converter's table ends with a refusal; silence is a lost adapter or
-            // converter, and the values so far are not the converter's whole set.
-            values.clear();
+            // A converter may end its table by staying silent; a converter that is gone sends
+            // nothing else either.
+            end = framesSeen.load() != framesBefore ? BulkComplete : BulkConverterLost;
             break;
         }
-        if (!pause(kBulkPacingMs) || !ok)
+        if (a.id != id || !a.status) {
+            end = BulkComplete; // the converter's refusal ends its table
             break;
+        }
+        values.append(a.value);
+        emit bulkProgress(values.size());
+        end = interruption();
+        if (end < 0 && !pause(kBulkPacingMs))
+            end = BulkStopped;
     }
-    if (!stopping.load())
-        emit DownloadAllParametersFinished(values);
+    if (end == BulkStopped || stopping.load())
+        return;
+    emit DownloadAllParametersFinished(values, end < 0 ? BulkComplete : end);
 }

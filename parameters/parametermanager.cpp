@@ -48,6 +48,8 @@ ParameterManager::ParameterManager(QObject* parent) : QObject(parent)
             Qt::QueuedConnection);
     connect(this, &ParameterManager::UploadParameterArray, c,
             &ParameterCommunication::UploadParameterArray);
+    connect(this, &ParameterManager::UploadParameterList, c,
+            &ParameterCommunication::UploadParameterList);
     connect(this, &ParameterManager::DownloadAllParameters, c,
             &ParameterCommunication::DownloadAllParameters);
     connect(c, &ParameterCommunication::UploadParameterArrayFinished, this,
@@ -56,6 +58,23 @@ ParameterManager::ParameterManager(QObject* parent) : QObject(parent)
             &ParameterManager::DownloadAllParametersFinished);
     connect(c, &ParameterCommunication::bulkProgress, this,
             &ParameterManager::bulkTransferProgress);
+}
+
+void ParameterManager::prepareBulkTransfer()
+{
+    communication->clearCancel();
+}
+
+void ParameterManager::cancelBulkTransfer()
+{
+    communication->cancelBulk();
+}
+
+void ParameterManager::stopTransfers()
+{
+    communication->stop();
+    communicationThread->quit();
+    communicationThread->wait();
 }
 
 ParameterManager::~ParameterManager()
@@ -154,7 +173,10 @@ void ParameterManager::finish(PendingQueue& queue, bool status, uint32_t value)
 
 void ParameterManager::FrameReceived(Frame* frame, QVector<uint32_t> fieldValues)
 {
-    if (!frame || frame->name != QLatin1String("paramVal") || fieldValues.size() < 3)
+    if (!frame)
+        return;
+    communication->noteFrame();
+    if (frame->name != QLatin1String("paramVal") || fieldValues.size() < 3)
         return;
     communication->storeAnswer(fieldValues[0], fieldValues[1], fieldValues[2] != 0);
 }

@@ -40,19 +40,32 @@ public:
 
     ParameterCommunication* engine() const { return communication; }
 
+    // GUI thread. Called before a bulk transfer is ordered, so that no earlier cancellation
+    // reaches it.
+    void prepareBulkTransfer();
+    // GUI thread: the running bulk transfer ends after the element under way.
+    void cancelBulkTransfer();
+    // Ends whatever runs at once and waits until the worker has let go; nothing is sent
+    // afterwards. For the end of the program.
+    void stopTransfers();
+
 signals:
     void saveParameterOrder();
     void downloadOneParameterOrder(uint32_t parameterId);
     void uploadOneParameterOrder(uint32_t parameterId, uint32_t parameterValue);
     void setCalOrder(uint32_t parameterId);
     void UploadParameterArray(QVector<uint32_t> parametersValue);
+    void UploadParameterList(QVector<uint32_t> identifiers, QVector<uint32_t> values);
     void DownloadAllParameters();
-    void UploadParameterArrayFinished();
-    void DownloadAllParametersFinished(QVector<uint32_t> parametersValue);
+    // `end` is a ParameterCommunication::BulkEnd.
+    void UploadParameterArrayFinished(QVector<uint32_t> written, QVector<uint32_t> refused,
+                                      int end);
+    void DownloadAllParametersFinished(QVector<uint32_t> parametersValue, int end);
     // Requests done so far in the running bulk transfer.
     void bulkTransferProgress(int done);
 
 public slots:
+    // Every received frame comes here, the answers and everything else the converter sends.
     void FrameReceived(Frame* frame, QVector<uint32_t> fieldValues);
     void saveParametersFinished(bool status);
     void parameterUploadFinished(bool status);

@@ -5,6 +5,7 @@
 #include "parameters/parametertable.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 
 #include <limits>
@@ -20,6 +21,15 @@ ParameterModificationWindow::ParameterModificationWindow(QWidget* parent)
     // and written back unchanged.
     ui->valueSpinBox->setMinimum(std::numeric_limits<int>::min());
     ui->valueSpinBox->clear();
+    // "Modifier" writes what the field shows: never while it shows nothing, which would be
+    // written as 0.
+    ui->updateButton->setEnabled(false);
+    // Typing goes through the edit's signal (the spin box says nothing when the user empties
+    // it), the arrows through the spin box's; changes made here call updateWriteButton.
+    connect(ui->valueSpinBox->findChild<QLineEdit*>(), &QLineEdit::textChanged, this,
+            &ParameterModificationWindow::updateWriteButton);
+    connect(ui->valueSpinBox, &QSpinBox::textChanged, this,
+            &ParameterModificationWindow::updateWriteButton);
     connect(ui->saveButton, &QPushButton::clicked, this,
             &ParameterModificationWindow::SaveParameterRequest);
     connect(ui->readButton, &QPushButton::clicked, this,
@@ -48,6 +58,7 @@ void ParameterModificationWindow::setUnit(const QString& text)
     ui->valueSpinBox->setValue(0);
     ui->valueSpinBox->clear();
     ui->unit->setText(text);
+    updateWriteButton();
 }
 
 uint32_t ParameterModificationWindow::currentId() const
@@ -61,9 +72,17 @@ void ParameterModificationWindow::readButtonPressed()
         emit ReadParamRequest(currentId());
 }
 
+void ParameterModificationWindow::updateWriteButton()
+{
+    ui->updateButton->setEnabled(ui->paramComboBox->currentIndex() >= 0 &&
+                                 !ui->valueSpinBox->cleanText().isEmpty() &&
+                                 ui->valueSpinBox->hasAcceptableInput());
+}
+
 void ParameterModificationWindow::updateButtonPressed()
 {
-    if (ui->paramComboBox->currentIndex() >= 0)
+    updateWriteButton();
+    if (ui->updateButton->isEnabled())
         emit UpdateParameterRequest(currentId(), uint32_t(ui->valueSpinBox->value()));
 }
 
@@ -75,6 +94,9 @@ void ParameterModificationWindow::on_paramComboBox_currentIndexChanged(const QSt
 void ParameterModificationWindow::showResult(uint32_t id, uint32_t value, bool ok)
 {
     if (!ok) {
+        // What the field showed may no longer be what the converter holds.
+        ui->valueSpinBox->clear();
+        updateWriteButton();
         showError(tr("Erreur"),
                   tr("Une erreur est apparue. Vérifiez que le convertisseur est en mode "
                      "Réglage/Maintenance."));
@@ -84,6 +106,7 @@ void ParameterModificationWindow::showResult(uint32_t id, uint32_t value, bool o
     if (index >= 0)
         ui->paramComboBox->setCurrentIndex(index);
     ui->valueSpinBox->setValue(int32_t(value));
+    updateWriteButton();
 }
 
 void ParameterModificationWindow::keyPressEvent(QKeyEvent* event)

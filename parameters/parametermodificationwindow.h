@@ -41,6 +41,7 @@ protected:
 
 private:
     uint32_t currentId() const;
+    void updateWriteButton();
 
     Ui::ParameterModificationWindow* ui;
     bool expertMode = false;

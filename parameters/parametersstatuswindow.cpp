@@ -10,6 +10,15 @@ ParametersStatusWindow::ParametersStatusWindow(QWidget* parent)
     // Shown during a transfer only; it must not keep the program alive once the main
     // window is closed.
     setAttribute(Qt::WA_QuitOnClose, false);
+    connect(ui->cancelButton, &QPushButton::clicked, this, [this] {
+        ui->cancelButton->setEnabled(false);
+        emit cancelRequested();
+    });
+}
+
+void ParametersStatusWindow::armCancel()
+{
+    ui->cancelButton->setEnabled(true);
 }
 
 ParametersStatusWindow::~ParametersStatusWindow()

@@ -21,9 +21,15 @@ public:
     // The bar counts parameters: `total` of them make it full.
     void setProgressRange(int total);
 
+    // The Cancel button takes a click once per transfer; showing the window arms it again.
+    void armCancel();
+
     QString statusText() const;
     int progress() const;
     int progressMaximum() const;
+
+signals:
+    void cancelRequested();
 
 private:
     Ui::ParametersStatusWindow* ui;

@@ -128,7 +128,10 @@ private slots:
     void untouchedFieldsKeepPreviousRequest();
     void bulkRead_data();
     void bulkRead();
-    void bulkWriteIgnoresAnswers();
+    void bulkWrite_data();
+    void bulkWrite();
+    void bulkWriteListAndCancel();
+    void stopReportsWrites();
     void answerNeverTorn();
     void waitKeepsEventsFlowing();
     void nestedCallsKeepTheirResults();
@@ -169,13 +172,14 @@ void TestParameterProtocol::singleOperations_data()
     QTest::newRow("read, Failure") << 0 << -1 << false << 0 << false;
     QTest::newRow("read, silence") << 0 << -1 << true << -1 << false;
     QTest::newRow("write") << 1 << -1 << true << 0 << true;
-    QTest::newRow("write, other identifier") << 1 << 9 << true << 0 << true;
+    QTest::newRow("write, other identifier") << 1 << 9 << true << 0 << false;
     QTest::newRow("write, Failure") << 1 << -1 << false << 0 << false;
     QTest::newRow("write, silence") << 1 << -1 << true << -1 << false;
     QTest::newRow("save confirmed late") << 2 << 0xFFFF << true << 2500 << true;
     QTest::newRow("save, other identifier") << 2 << 5 << true << 100 << false;
     QTest::newRow("save, Failure") << 2 << 0xFFFF << false << 100 << false;
-    QTest::newRow("setCal") << 3 << 7 << true << 0 << true;
+    QTest::newRow("setCal") << 3 << -1 << true << 0 << true;
+    QTest::newRow("setCal, other identifier") << 3 << 7 << true << 0 << false;
     QTest::newRow("setCal, Failure") << 3 << -1 << false << 0 << false;
 }
 
@@ -256,60 +260,198 @@ void TestParameterProtocol::untouchedFieldsKeepPreviousRequest()
 void TestParameterProtocol::bulkRead_data()
 {
     QTest::addColumn<int>("known");
-    QTest::newRow("129 parameters") << 129;
-    QTest::newRow("Failure at once") << 0;
+    QTest::addColumn<int>("ending"); // 0 Failure, 1 silence amid other frames, 2 silence alone
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("end");
+    const int complete = ParameterCommunication::BulkComplete;
+    const int lost = ParameterCommunication::BulkConverterLost;
+    QTest::newRow("129 parameters") << 129 << 0 << 129 << complete;
+    QTest::newRow("Failure at once") << 0 << 0 << 0 << complete;
+    QTest::newRow("table ended by silence") << 129 << 1 << 129 << complete;
+    QTest::newRow("converter gone") << 40 << 2 << 40 << lost;
 }
 
 void TestParameterProtocol::bulkRead()
 {
     QFETCH(int, known);
+    QFETCH(int, ending);
+    QFETCH(int, count);
+    QFETCH(int, end);
     ScriptedConverter converter(manager.get(), [&](const Request& r) -> std::vector<Reply> {
+        if (int(r.id) >= known && ending != 0)
+            return {};
         return {{0, r.id, 1000 + r.id, int(r.id) < known}};
+    });
+    // The converter's other frames, as its periodic ones arrive.
+    std::atomic<bool> stop{false};
+    std::thread others([&] {
+        while (!stop && ending == 1) {
+            manager->FrameReceived(catalogueFrame(ObjErrors), {0, 0});
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     });
     // The worker's signals, relayed into this thread in their order (a QSignalSpy on another
     // thread's object is not thread-safe).
     QObject relay;
     QVector<QVector<uint32_t>> done;
+    QVector<int> ends;
     QVector<int> progress;
     connect(
         manager.get(), &ParameterManager::DownloadAllParametersFinished, &relay,
-        [&](QVector<uint32_t> v) { done << v; }, Qt::QueuedConnection);
+        [&](QVector<uint32_t> v, int e) {
+            done << v;
+            ends << e;
+        },
+        Qt::QueuedConnection);
     connect(
         manager.get(), &ParameterManager::bulkTransferProgress, &relay,
         [&](int n) { progress << n; }, Qt::QueuedConnection);
     emit manager->DownloadAllParameters();
     QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty(), 30000);
+    stop = true;
+    others.join();
+    QCOMPARE(ends.at(0), end);
     const QVector<uint32_t> values = done.at(0);
-    QCOMPARE(values.size(), known);
+    QCOMPARE(values.size(), count);
     for (int i = 0; i < values.size(); ++i)
         QCOMPARE(values[i], uint32_t(1000 + i));
-    QCOMPARE(progress.size(), known);
-    if (known)
-        QCOMPARE(progress.last(), known);
+    QCOMPARE(progress.size(), count);
+    if (count)
+        QCOMPARE(progress.last(), count);
     QCOMPARE(int(converter.requests().size()), known + 1);
 }
 
-void TestParameterProtocol::bulkWriteIgnoresAnswers()
+void TestParameterProtocol::bulkWrite_data()
 {
-    ScriptedConverter converter(manager.get(), [](const Request& r) -> std::vector<Reply> {
-        if (r.id == 1)
-            return {}; // silence: the next element goes all the same
-        return {{0, r.id, 0, r.id != 2}};
+    QTest::addColumn<int>("values");
+    QTest::addColumn<QString>("answers"); // per identifier: o ok, f Failure, s silence, l late
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<int>("end");
+    const int complete = ParameterCommunication::BulkComplete;
+    const int lost = ParameterCommunication::BulkConverterLost;
+    QTest::newRow("mixed answers") << 4 << "osfo" << 4 << "0 3"
+                                   << "2" << complete;
+    // An answer for the previous identifier confirms nothing.
+    QTest::newRow("late answer") << 3 << "olo" << 3 << "0 2"
+                                 << "" << complete;
+    QTest::newRow("two silences go on") << 4 << "ssoo" << 4 << "2 3"
+                                        << "" << complete;
+    QTest::newRow("three silences stop") << 10 << "oosss" << 5 << "0 1"
+                                         << "" << lost;
+}
+
+void TestParameterProtocol::bulkWrite()
+{
+    QFETCH(int, values);
+    QFETCH(QString, answers);
+    QFETCH(int, requests);
+    QFETCH(QString, written);
+    QFETCH(QString, refused);
+    QFETCH(int, end);
+    ScriptedConverter converter(manager.get(), [&](const Request& r) -> std::vector<Reply> {
+        const QChar a = int(r.id) < answers.size() ? answers.at(int(r.id)) : QLatin1Char('s');
+        if (a == QLatin1Char('s'))
+            return {};
+        if (a == QLatin1Char('l'))
+            return {{0, r.id - 1, 0, true}};
+        return {{0, r.id, r.value, a == QLatin1Char('o')}};
     });
     QObject relay;
-    int done = 0;
+    QStringList report;
     connect(
-        manager.get(), &ParameterManager::UploadParameterArrayFinished, &relay, [&] { ++done; },
+        manager.get(), &ParameterManager::UploadParameterArrayFinished, &relay,
+        [&](QVector<uint32_t> w, QVector<uint32_t> f, int e) {
+            const auto text = [](const QVector<uint32_t>& v) {
+                QStringList l;
+                for (uint32_t x : v)
+                    l << QString::number(x);
+                return l.join(QLatin1Char(' '));
+            };
+            report << text(w) << text(f) << QString::number(e);
+        },
         Qt::QueuedConnection);
-    emit manager->UploadParameterArray({10, 20, 30});
-    QTRY_COMPARE_WITH_TIMEOUT(done, 1, 10000);
+    QVector<uint32_t> array;
+    for (int i = 0; i < values; ++i)
+        array << uint32_t(10 * (i + 1));
+    emit manager->UploadParameterArray(array);
+    QTRY_COMPARE_WITH_TIMEOUT(report.size(), 3, 20000);
+    QCOMPARE(report, (QStringList{written, refused, QString::number(end)}));
     const std::vector<Request> sent = converter.requests();
-    QCOMPARE(int(sent.size()), 3);
-    for (uint32_t i = 0; i < 3; ++i) {
+    QCOMPARE(int(sent.size()), requests);
+    for (int i = 0; i < requests; ++i) {
         QCOMPARE(sent[i].action, 2u);
-        QCOMPARE(sent[i].id, i);
-        QCOMPARE(sent[i].value, 10 * (i + 1));
+        QCOMPARE(sent[i].id, uint32_t(i));
+        QCOMPARE(sent[i].value, uint32_t(10 * (i + 1)));
     }
+}
+
+void TestParameterProtocol::bulkWriteListAndCancel()
+{
+    // Only the listed identifiers, in order; a cancel ends after the element under way.
+    ScriptedConverter converter(manager.get(), goodConverter);
+    QObject relay;
+    int end = -1;
+    QVector<uint32_t> written;
+    connect(
+        manager.get(), &ParameterManager::UploadParameterArrayFinished, &relay,
+        [&](QVector<uint32_t> w, QVector<uint32_t>, int e) {
+            written = w;
+            end = e;
+        },
+        Qt::QueuedConnection);
+    manager->prepareBulkTransfer();
+    emit manager->UploadParameterList({57, 65}, {1, 2});
+    QTRY_COMPARE_WITH_TIMEOUT(end, int(ParameterCommunication::BulkComplete), 10000);
+    QCOMPARE(written, (QVector<uint32_t>{57, 65}));
+    QCOMPARE(int(converter.requests().size()), 2);
+    QCOMPARE(converter.requests()[1].id, 65u);
+
+    int progress = 0;
+    connect(
+        manager.get(), &ParameterManager::bulkTransferProgress, &relay,
+        [&](int n) { progress = n; }, Qt::QueuedConnection);
+    end = -1;
+    manager->cancelBulkTransfer(); // a click left from an earlier transfer is forgotten
+    manager->prepareBulkTransfer();
+    emit manager->UploadParameterArray(QVector<uint32_t>(100, 5));
+    QTRY_VERIFY_WITH_TIMEOUT(progress >= 3, 10000);
+    manager->cancelBulkTransfer();
+    QTRY_COMPARE_WITH_TIMEOUT(end, int(ParameterCommunication::BulkCancelled), 10000);
+    QVERIFY2(written.size() < 100, qPrintable(QString::number(written.size())));
+    QCOMPARE(int(converter.requests().size()), 2 + written.size());
+}
+
+void TestParameterProtocol::stopReportsWrites()
+{
+    // The end of the program during a bulk write: nothing more goes out, and the report says
+    // what the converter confirmed.
+    ScriptedConverter converter(manager.get(), goodConverter);
+    QObject relay;
+    int progress = 0;
+    connect(
+        manager.get(), &ParameterManager::bulkTransferProgress, &relay,
+        [&](int n) { progress = n; }, Qt::QueuedConnection);
+    emit manager->UploadParameterArray(QVector<uint32_t>(100, 5));
+    QTRY_VERIFY_WITH_TIMEOUT(progress >= 3, 10000);
+    manager->stopTransfers();
+    const ParameterCommunication::WriteReport report = manager->engine()->writeReport();
+    // Counted where the stack hands frames to the adapter: the worker has stopped.
+    const auto requestsSent = [] {
+        int n = 0;
+        for (const RawFrame& f : FakeAdapter::sent())
+            n += (f.identifier & ~0xFFu) == kParamReqId ? 1 : 0;
+        return n;
+    };
+    const int sent = requestsSent();
+    QVERIFY(sent < 100);
+    QVERIFY(report.written.size() >= 3);
+    QVERIFY(report.written.size() == sent || report.written.size() + 1 == sent);
+    for (int i = 0; i < report.written.size(); ++i)
+        QCOMPARE(report.written[i], uint32_t(i));
+    QTest::qWait(200);
+    QCOMPARE(requestsSent(), sent);
 }
 
 void TestParameterProtocol::answerNeverTorn()
