@@ -11,6 +11,7 @@
 #include "messaging/messageboxcontroller.h"
 #include "parameters/parametercontroller.h"
 #include "parameters/parametermanager.h"
+#include "plots/plotscontroller.h"
 #include "settings/bitrateselectionwindow.h"
 #include "settings/dialogloop.h"
 #include "settings/expertmodewindow.h"
@@ -24,7 +25,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QMessageBox>
+#include <QTabWidget>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -51,6 +54,10 @@ MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
     parameterCtrl = new ParameterController(parameterManager);
     calibrationCtrl = new CalibrationController(parameterManager, ui->tabCalibration);
     ui->tabCalibration->layout()->addWidget(calibrationCtrl->GetWidget());
+    tabPlots = new QWidget;
+    new QVBoxLayout(tabPlots);
+    ui->tabs->addTab(tabPlots, tr("Courbes"));
+    plotsCtrl = new PlotsController(rxFrames, tabPlots);
 
     PersistenceManager::instance()->registerItem(&expertMode);
     PersistenceManager::instance()->registerItem(&security);
@@ -93,6 +100,8 @@ MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
             &ConsoleController::FrameSent);
     connect(messageBoxCtrl, &MessageBoxController::FrameReceivedEvent, calibrationCtrl,
             &CalibrationController::FrameReceived);
+    connect(messageBoxCtrl, &MessageBoxController::FrameReceivedEvent, plotsCtrl,
+            &PlotsController::FrameReceived);
 
     connect(ui->actionUpdateParameters, &QAction::triggered, parameterCtrl,
             &ParameterController::ShowModificationWindow);
@@ -135,6 +144,7 @@ MainWindow::~MainWindow()
     delete parameterCtrl;
     delete calibrationCtrl;
     delete parameterManager;
+    delete plotsCtrl;
 }
 
 void MainWindow::applyMode(bool rebuild)
@@ -148,12 +158,14 @@ void MainWindow::applyMode(bool rebuild)
         ui->tabs->show();
         controlCtrl = new ControlWidgetController(ui->tabCustom);
         ui->tabCustom->layout()->addWidget(controlCtrl->GetWidget());
+        placeControlAndPlots();
         ui->statusBar->show();
     } else {
         ui->actionMode_expert->setText(tr("Mode expert"));
         ui->tabs->hide();
-        controlCtrl = new ControlWidgetController(ui->centralWidget);
-        ui->centralWidget->layout()->addWidget(controlCtrl->GetWidget());
+        QWidget* controlPage = placeControlAndPlots();
+        controlCtrl = new ControlWidgetController(controlPage);
+        controlPage->layout()->addWidget(controlCtrl->GetWidget());
         ui->centralWidget->setStyleSheet(QStringLiteral("#centralWidget{background:white}"));
         ui->statusBar->hide();
     }
@@ -173,6 +185,36 @@ void MainWindow::applyMode(bool rebuild)
     connect(controlCtrl, &ControlWidgetController::FrameSentEvent, consoleCtrl,
             &ConsoleController::FrameSent);
     connectCalibration();
+}
+
+// The plots follow the mode: a tab among the expert tabs, or the second of two tabs beside
+// the control panel in operator mode. Returns the operator's control page (null in expert
+// mode).
+QWidget* MainWindow::placeControlAndPlots()
+{
+    QWidget* plots = plotsCtrl->GetWidget();
+    if (expertModeActive) {
+        tabPlots->layout()->addWidget(plots);
+        if (operatorTabs)
+            operatorTabs->hide();
+        return nullptr;
+    }
+    if (!operatorTabs) {
+        operatorTabs = new QTabWidget(ui->centralWidget);
+        operatorTabs->setObjectName(QStringLiteral("operatorTabs"));
+        auto* controlPage = new QWidget;
+        new QVBoxLayout(controlPage);
+        controlPage->layout()->setContentsMargins(0, 0, 0, 0);
+        operatorTabs->addTab(controlPage, tr("Contrôle du convertisseur"));
+        auto* plotsPage = new QWidget;
+        new QVBoxLayout(plotsPage);
+        operatorTabs->addTab(plotsPage, tr("Courbes"));
+        ui->centralWidget->layout()->addWidget(operatorTabs);
+    }
+    operatorTabs->widget(1)->layout()->addWidget(plots);
+    operatorTabs->setCurrentIndex(0);
+    operatorTabs->show();
+    return operatorTabs->widget(0);
 }
 
 // The calibration drives the control panel of the current mode; the connections to a
@@ -290,10 +332,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
     rejectOpenDialogs();
     PersistenceManager* settings = PersistenceManager::instance();
     if (!settings->saveAll()) {
-        showMessage(QMessageBox::Critical, tr("Erreur"),
-                    tr("Les réglages n'ont pas pu être enregistrés dans le fichier %1.\n%2")
-                        .arg(QDir::toNativeSeparators(settings->filePath()),
-                             settings->lastError()));
+        showMessage(
+            QMessageBox::Critical, tr("Erreur"),
+            tr("Les réglages n'ont pas pu être enregistrés dans le fichier %1.\n%2")
+                .arg(QDir::toNativeSeparators(settings->filePath()), settings->lastError()));
     }
     event->accept();
 }
