@@ -55,6 +55,7 @@ MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
     calibrationCtrl = new CalibrationController(parameterManager, ui->tabCalibration);
     ui->tabCalibration->layout()->addWidget(calibrationCtrl->GetWidget());
     tabPlots = new QWidget;
+    tabPlots->setObjectName(QStringLiteral("tabPlots"));
     new QVBoxLayout(tabPlots);
     ui->tabs->addTab(tabPlots, tr("Courbes"));
     plotsCtrl = new PlotsController(rxFrames, tabPlots);

@@ -148,8 +148,13 @@ void PlotsController::redraw()
     if (!widget || !widget->isVisible())
         return;
     const double t = now();
-    const double t0 = window.start(t);
-    const double t1 = window.end(t);
+    double t0 = window.start(t);
+    double t1 = window.end(t);
+    if (window.following() && t0 < 0.0) {
+        // Nothing older than the start: the first span fills from the left.
+        t0 = 0.0;
+        t1 = window.span();
+    }
     PlotView* view = widget->view();
     const int columns = view->plotColumns();
     const SampleStore& store = rec.store();

@@ -32,7 +32,7 @@ QString PlotSettings::groupName() const
 QMap<QString, QString> PlotSettings::toMap() const
 {
     QMap<QString, QString> map{
-        {fieldsKey, fields.join(QLatin1Char(','))},
+        {fieldsKey, fields.join(QLatin1Char(' '))},
         {spanKey, QString::number(spanSeconds)},
         {autoscaleKey, autoscale ? QStringLiteral("1") : QStringLiteral("0")}};
     for (int a = 0; a < 2; ++a) {
@@ -44,10 +44,12 @@ QMap<QString, QString> PlotSettings::toMap() const
 
 void PlotSettings::fromMap(const QMap<QString, QString>& map)
 {
-    // Keys are frame and field names: letters, digits and underscores around one dot.
+    // Keys are frame and field names: letters, digits and underscores around one dot. They
+    // are apart by spaces, which the settings file keeps as they are (a comma would make a
+    // list of a hand-written value).
     static const QRegularExpression keyPattern(QStringLiteral("^\\w+\\.\\w+$"));
     fields.clear();
-    for (const QString& key : map.value(fieldsKey).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString& key : map.value(fieldsKey).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (keyPattern.match(key).hasMatch() && !fields.contains(key))
             fields.append(key);
     }

@@ -19,6 +19,8 @@ namespace {
 constexpr int kKeyRole = Qt::UserRole;
 const char* const kAxisNames[2] = {QT_TRANSLATE_NOOP("PlotsWidget", "Axe gauche"),
                                    QT_TRANSLATE_NOOP("PlotsWidget", "Axe droit")};
+const char* const kAxisShortNames[2] = {QT_TRANSLATE_NOOP("PlotsWidget", "Gauche"),
+                                        QT_TRANSLATE_NOOP("PlotsWidget", "Droit")};
 
 } // namespace
 
@@ -39,7 +41,9 @@ PlotsWidget::PlotsWidget(QWidget* parent) : QWidget(parent)
     tree->setColumnCount(2);
     tree->setHeaderLabels({tr("Trame / champ"), tr("Unité")});
     tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    tree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     tree->header()->setStretchLastSection(false);
+    tree->setMinimumWidth(180);
     tree->setAccessibleName(tr("Champs tracés"));
     treeLabel->setBuddy(tree);
     chooserLayout->addWidget(treeLabel);
@@ -76,15 +80,20 @@ PlotsWidget::PlotsWidget(QWidget* parent) : QWidget(parent)
     commands->addWidget(saveButton);
     rightLayout->addLayout(commands);
 
-    auto* axes = new QHBoxLayout;
+    // The manual ranges of the value axes, used when autoscale is off; below the tree, so the
+    // tab stays narrow enough for a small screen.
+    auto* axes = new QGridLayout;
+    auto* axesTitle = new QLabel(tr("Échelle manuelle des axes"), chooser);
+    axes->addWidget(axesTitle, 0, 0, 1, 2);
     for (int a = 0; a < 2; ++a) {
         const QString axisName = tr(kAxisNames[a]);
-        auto* minLabel = new QLabel(tr("%1 min").arg(axisName), right);
-        auto* maxLabel = new QLabel(tr("max"), right);
-        minBox[a] = new QDoubleSpinBox(right);
-        maxBox[a] = new QDoubleSpinBox(right);
+        const QString shortName = tr(kAxisShortNames[a]);
+        auto* minLabel = new QLabel(tr("%1 min").arg(shortName), chooser);
+        auto* maxLabel = new QLabel(tr("%1 max").arg(shortName), chooser);
+        minBox[a] = new QDoubleSpinBox(chooser);
+        maxBox[a] = new QDoubleSpinBox(chooser);
         for (QDoubleSpinBox* box : {minBox[a], maxBox[a]}) {
-            box->setRange(-1e9, 1e9);
+            box->setRange(-1e7, 1e7);
             box->setDecimals(1);
             box->setKeyboardTracking(false);
             connect(box, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
@@ -98,14 +107,13 @@ PlotsWidget::PlotsWidget(QWidget* parent) : QWidget(parent)
         maxBox[a]->setAccessibleName(tr("%1 maximum").arg(axisName));
         minLabel->setBuddy(minBox[a]);
         maxLabel->setBuddy(maxBox[a]);
-        axes->addWidget(minLabel);
-        axes->addWidget(minBox[a]);
-        axes->addWidget(maxLabel);
-        axes->addWidget(maxBox[a]);
-        axes->addSpacing(16);
+        axes->addWidget(minLabel, 2 * a + 1, 0);
+        axes->addWidget(minBox[a], 2 * a + 1, 1);
+        axes->addWidget(maxLabel, 2 * a + 2, 0);
+        axes->addWidget(maxBox[a], 2 * a + 2, 1);
     }
-    axes->addStretch(1);
-    rightLayout->addLayout(axes);
+    axes->setColumnStretch(1, 1);
+    chooserLayout->addLayout(axes);
 
     plotView = new PlotView(right);
     plotView->setObjectName(QStringLiteral("plotView"));
@@ -125,7 +133,8 @@ PlotsWidget::PlotsWidget(QWidget* parent) : QWidget(parent)
     rightLayout->addWidget(statusLabel);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({240, 760});
+    splitter->setSizes({250, 750});
+    splitter->setChildrenCollapsible(false);
 
     connect(tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         const QString key = item->data(0, kKeyRole).toString();

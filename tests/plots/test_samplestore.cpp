@@ -197,7 +197,7 @@ void TestSampleStore::thirdUnitIsRefusedAndChoiceIsRemembered()
 
     // A hand-edited entry: unreadable keys and values fall back, the rest is kept.
     PlotSettings edited;
-    edited.fromMap({{"fields", "meas4.vHigh1,../x,meas4.vHigh1,meas1.iLow"},
+    edited.fromMap({{"fields", "meas4.vHigh1 ../x  meas4.vHigh1 meas1.iLow"},
                     {"spanSeconds", "99999"},
                     {"leftMin", "nan"},
                     {"leftMax", "-3"}});
