@@ -170,10 +170,14 @@ int main(int argc, char** argv)
     }
 
     const double rate = double(stored) / (t1 - t0);
-    // Per field: the rate of its frame, each sample a time and a value; the ring's own bound
-    // caps it.
+    // Per field: the rate of its frame, each sample a time and a value, in a ring that grows
+    // by doubling up to its own bound.
+    const double needed = std::min(double(SampleStore::kDefaultMaxSamples), rate / 2.0 * 1800.0);
+    double capacity = 64;
+    while (capacity < needed)
+        capacity *= 2;
     const double perField30min =
-        std::min(double(SampleStore::kDefaultMaxSamples), rate / 2.0 * 1800.0) * 16.0 / 1048576.0;
+        std::min(capacity, double(SampleStore::kDefaultMaxSamples)) * 16.0 / 1048576.0;
     std::printf("%.0f s at full load, Courbes tab %s, 8 fields plotted, console tracing all\n",
                 t1 - t0, hidden ? "hidden" : "shown");
     std::printf("received catalogue frames on the bus: %lld (%.0f frames/s); console lines %lld\n",
