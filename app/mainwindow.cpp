@@ -204,6 +204,8 @@ QWidget* MainWindow::placeControlAndPlots()
         operatorTabs = new QTabWidget(ui->centralWidget);
         operatorTabs->setObjectName(QStringLiteral("operatorTabs"));
         auto* controlPage = new QWidget;
+        controlPage->setObjectName(QStringLiteral("operatorControlPage"));
+        controlPage->setStyleSheet(QStringLiteral("#operatorControlPage{background:white}"));
         new QVBoxLayout(controlPage);
         controlPage->layout()->setContentsMargins(0, 0, 0, 0);
         operatorTabs->addTab(controlPage, tr("Contrôle du convertisseur"));
