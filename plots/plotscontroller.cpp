@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
+#include <QThread>
 
 PlotsController::PlotsController(const QVector<Frame*>& frames, QWidget* parent)
     : Controller(parent), rec(frames), widget(new PlotsWidget(parent))
@@ -86,19 +87,18 @@ PlotsController::PlotsController(const QVector<Frame*>& frames, QWidget* parent)
     });
     connect(widget, &PlotsWidget::saveRequested, this, [this] {
         const QString path = askSavePath();
-        if (path.isEmpty())
-            return;
-        const QString problem = save(path);
-        widget->showStatus(problem.isEmpty() ? tr("Enregistré : %1 et %2")
-                                                   .arg(QDir::toNativeSeparators(path),
-                                                        QFileInfo(path).completeBaseName() +
-                                                            QStringLiteral(".png"))
-                                             : problem);
+        if (!path.isEmpty())
+            save(path);
     });
 }
 
 PlotsController::~PlotsController()
 {
+    // A save under way finishes its file; its report, queued to this object, goes with it.
+    if (writer) {
+        writer->wait();
+        delete writer;
+    }
     delete widget;
 }
 
@@ -196,18 +196,51 @@ QString PlotsController::askSavePath()
                                         tr("Fichiers CSV (*.csv)"));
 }
 
-QString PlotsController::save(const QString& csvPath)
+void PlotsController::save(const QString& csvPath)
 {
-    QString error;
-    if (!rec.saveCsv(csvPath, &error)) {
-        return tr("Le fichier %1 n'a pas pu être écrit : %2")
-            .arg(QDir::toNativeSeparators(csvPath), error);
-    }
+    if (writer)
+        return;
     const QFileInfo info(csvPath);
     const QString pngPath = info.dir().filePath(info.completeBaseName() + QStringLiteral(".png"));
+    QString error;
     if (!widget->view()->savePng(pngPath, &error)) {
-        return tr("Le fichier %1 n'a pas pu être écrit : %2")
-            .arg(QDir::toNativeSeparators(pngPath), error);
+        const QString problem = tr("Le fichier %1 n'a pas pu être écrit : %2")
+                                    .arg(QDir::toNativeSeparators(pngPath), error);
+        widget->showStatus(problem);
+        emit saveFinished(problem);
+        return;
     }
-    return QString();
+    widget->setSaving(true);
+    widget->showStatus(tr("Enregistrement de %1...").arg(QDir::toNativeSeparators(csvPath)));
+    // The writer owns a copy of the store: its series are shared with the recorder's until the
+    // next sample, which copies the series it changes, so no value is shared between the
+    // threads. The outcome comes back as a queued call.
+    writer = QThread::create([this, snapshot = rec.store(), csvPath] {
+        QString csvError;
+        if (!snapshot.writeCsv(csvPath, &csvError) && csvError.isEmpty())
+            csvError = QStringLiteral("?");
+        QMetaObject::invokeMethod(
+            this, [this, csvPath, csvError] { finishSave(csvPath, csvError); },
+            Qt::QueuedConnection);
+    });
+    writer->start();
+}
+
+void PlotsController::finishSave(const QString& csvPath, const QString& csvError)
+{
+    writer->wait();
+    delete writer;
+    writer = nullptr;
+    widget->setSaving(false);
+    const QFileInfo info(csvPath);
+    const QString problem = csvError.isEmpty()
+                                ? QString()
+                                : tr("Le fichier %1 n'a pas pu être écrit : %2")
+                                      .arg(QDir::toNativeSeparators(csvPath), csvError);
+    widget->showStatus(problem.isEmpty()
+                           ? tr("Enregistré : %1 et %2")
+                                 .arg(QDir::toNativeSeparators(csvPath),
+                                      info.completeBaseName() + QStringLiteral(".png"))
+                           : problem);
+    emit saveFinished(problem);
 }

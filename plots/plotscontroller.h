@@ -11,6 +11,8 @@
 
 #include <QPointer>
 
+class QThread;
+
 class PlotsController : public Controller
 {
     Q_OBJECT
@@ -24,9 +26,15 @@ public:
     PlotRecorder* recorder() { return &rec; }
     const TimeWindow& timeWindow() const { return window; }
 
-    // Writes the kept samples to `csvPath` and the view beside it as PNG (same name, .png).
-    // Empty when both were written, else the message for the user.
-    QString save(const QString& csvPath);
+    // Writes the view as PNG beside `csvPath` (same name, .png), then the kept samples to
+    // `csvPath` on a thread of its own: thirty minutes of fast frames take seconds to write,
+    // and the frames and the display go on meanwhile. saveFinished() tells the outcome.
+    void save(const QString& csvPath);
+    bool isSaving() const { return writer != nullptr; }
+
+signals:
+    // Empty when both files were written, else the message for the user.
+    void saveFinished(const QString& problem);
 
 public slots:
     void FrameReceived(Frame* frame, QVector<uint32_t> fieldValues) override;
@@ -40,11 +48,13 @@ private:
     void rebuildCurves();
     void toggleField(const QString& key, bool checked);
     void showCursor();
+    void finishSave(const QString& csvPath, const QString& csvError);
     double now() const { return double(rec.nowMs()) / 1000.0; }
 
     PlotRecorder rec;
     QPointer<PlotsWidget> widget;
     TimeWindow window;
+    QThread* writer = nullptr; // the CSV writer of a save under way
     bool cursorShown = false;
     double cursorTime = 0.0;
 };

@@ -241,6 +241,11 @@ void PlotsWidget::showStatus(const QString& text)
     statusLabel->setText(text);
 }
 
+void PlotsWidget::setSaving(bool saving)
+{
+    saveButton->setEnabled(!saving);
+}
+
 void PlotsWidget::emitAxisRange(int axis)
 {
     if (!filling)

@@ -34,6 +34,8 @@ public:
     void setPaused(bool paused);
     void setCursorText(const QString& text);
     void showStatus(const QString& text);
+    // While a save runs, "Enregistrer" waits for it.
+    void setSaving(bool saving);
 
 signals:
     void fieldToggled(const QString& key, bool checked);

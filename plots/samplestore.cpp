@@ -1,7 +1,6 @@
 #include "plots/samplestore.h"
 
 #include <QSaveFile>
-#include <QTextStream>
 
 #include <algorithm>
 #include <limits>
@@ -157,20 +156,18 @@ QVector<QPointF> SampleStore::decimated(int s, int64_t t0, int64_t t1, int colum
 bool SampleStore::writeCsv(const QString& path, QString* error) const
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::WriteOnly)) {
         *error = file.errorString();
         return false;
     }
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
     // A file format, not a screen text: the header is the same in every language.
-    out << "temps (s)";
+    QByteArray out("temps (s)");
     for (const Series& r : series) {
-        out << ';' << r.name;
+        out += ';' + r.name.toUtf8();
         if (!r.unit.isEmpty())
-            out << " (" << r.unit << ')';
+            out += " (" + r.unit.toUtf8() + ')';
     }
-    out << '\n';
+    out += '\n';
     // Merge the series by time: fields of one frame share their times and so share a row.
     QVector<int> next(series.size(), 0);
     for (;;) {
@@ -181,16 +178,20 @@ bool SampleStore::writeCsv(const QString& path, QString* error) const
         }
         if (t == std::numeric_limits<int64_t>::max())
             break;
-        out << QString::number(double(t) / 1000.0, 'f', 3);
+        out += QByteArray::number(double(t) / 1000.0, 'f', 3);
         for (int s = 0; s < series.size(); ++s) {
-            out << ';';
+            out += ';';
             if (next[s] < series[s].count && timeAt(s, next[s]) == t)
-                out << QString::number(valueAt(s, next[s]++), 'g', 10);
+                out += QByteArray::number(valueAt(s, next[s]++), 'g', 10);
         }
-        out << '\n';
+        out += '\n';
+        if (out.size() > (1 << 20)) {
+            if (file.write(out) != out.size())
+                break;
+            out.clear();
+        }
     }
-    out.flush();
-    if (out.status() != QTextStream::Ok || !file.commit()) {
+    if (file.write(out) != out.size() || !file.commit()) {
         *error = file.errorString();
         return false;
     }

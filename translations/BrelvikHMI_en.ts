@@ -1101,6 +1101,10 @@ Please (re)connect the CAN interface and choose &apos;CAN Configuration -&gt; Re
         <source>Le fichier %1 n&apos;a pas pu être écrit : %2</source>
         <translation>The file %1 could not be written: %2</translation>
     </message>
+    <message>
+        <source>Enregistrement de %1...</source>
+        <translation>Saving %1...</translation>
+    </message>
 </context>
 <context>
     <name>PlotsWidget</name>

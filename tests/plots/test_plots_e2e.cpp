@@ -13,6 +13,9 @@
 #include "settings/langinfo.h"
 #include "simprocess.h"
 
+#include <QFile>
+#include <QImage>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -149,6 +152,20 @@ void TestPlotsEndToEnd::rampIsStoredAndDrawn()
     QVERIFY2(std::fabs(highest - reportedTo) < 0.5, qPrintable(QString::number(highest)));
     QVERIFY2(largestStep <= slope * PlotRecorder::kDisplayPeriodMs / 1000.0,
              qPrintable(QString::number(largestStep)));
+
+    // "Enregistrer": every kept sample in the CSV, the view beside it.
+    QSignalSpy saved(plots, &PlotsController::saveFinished);
+    const QString csvPath = tmp.filePath("courbes.csv");
+    plots->save(csvPath);
+    QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 30000);
+    QCOMPARE(saved[0][0].toString(), QString());
+    QFile csv(csvPath);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> rows = csv.readAll().split('\n');
+    QCOMPARE(rows.first(), QByteArray("temps (s);meas4.vHigh1 (V)"));
+    QCOMPARE(rows.size() - 2, store.count(0)); // the header and the empty end
+    QCOMPARE(rows[rows.size() - 2].split(';').last().toDouble(), reportedTo);
+    QVERIFY(QImage(tmp.filePath("courbes.png")).width() > 100);
 
     // A hidden tab keeps storing but stops redrawing.
     tabs->setCurrentIndex(0);

@@ -19,6 +19,7 @@ class TestSampleStore : public QObject
     Q_OBJECT
 
 private slots:
+    void init();
     void bounds_data();
     void bounds();
     void decimationKeepsEveryColumnsExtremes_data();
@@ -29,6 +30,12 @@ private slots:
     void thirdUnitIsRefusedAndChoiceIsRemembered();
     void timeWindowZoomKeepsTheAnchor();
 };
+
+void TestSampleStore::init()
+{
+    // Each case starts without remembered fields.
+    QFile::remove(PersistenceManager::instance()->filePath());
+}
 
 void TestSampleStore::bounds_data()
 {
