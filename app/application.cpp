@@ -30,6 +30,7 @@ void registerBrelvikMetaTypes()
 {
     qRegisterMetaType<QVector<uint32_t>>("QVector<uint32_t>");
     qRegisterMetaType<uint32_t>("uint32_t");
+    qRegisterMetaType<FrameReception>("FrameReception");
 }
 
 bool loadEnglishTranslation(QTranslator& translator)

@@ -95,14 +95,16 @@ MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
     connect(ui->actionMode_expert, &QAction::triggered, this, &MainWindow::displayExpertMode);
     connect(ui->actionChanger_l_adresse_CAN, &QAction::triggered, messageBoxCtrl,
             &MessageBoxController::UpdateAddress);
-    connect(messageBoxCtrl, &MessageBoxController::FrameReceivedEvent, consoleCtrl,
-            &ConsoleController::FrameReceived);
+    // The GUI controllers take the receptions on the GUI thread, delivered in bursts by the
+    // hub; the parameter manager takes them at once on the receive thread (below).
+    connect(messageBoxCtrl, &MessageBoxController::FrameReceptionEvent, consoleCtrl,
+            &ConsoleController::FrameDelivered);
     connect(messageBoxCtrl, &MessageBoxController::FrameSentEvent, consoleCtrl,
             &ConsoleController::FrameSent);
-    connect(messageBoxCtrl, &MessageBoxController::FrameReceivedEvent, calibrationCtrl,
-            &CalibrationController::FrameReceived);
-    connect(messageBoxCtrl, &MessageBoxController::FrameReceivedEvent, plotsCtrl,
-            &PlotsController::FrameReceived);
+    connect(messageBoxCtrl, &MessageBoxController::FrameReceptionEvent, calibrationCtrl,
+            &CalibrationController::FrameDelivered);
+    connect(messageBoxCtrl, &MessageBoxController::FrameReceptionEvent, plotsCtrl,
+            &PlotsController::FrameDelivered);
 
     connect(ui->actionUpdateParameters, &QAction::triggered, parameterCtrl,
             &ParameterController::ShowModificationWindow);
@@ -179,8 +181,8 @@ void MainWindow::applyMode(bool rebuild)
     parameterCtrl->setExpertMode(expertModeActive);
     controlCtrl->setMaintenanceKey(security.maintenanceKey);
 
-    connect(messageBoxCtrl, &MessageBoxController::FrameReceivedEvent, controlCtrl,
-            &ControlWidgetController::FrameReceived);
+    connect(messageBoxCtrl, &MessageBoxController::FrameReceptionEvent, controlCtrl,
+            &ControlWidgetController::FrameDelivered);
     connect(messageBoxCtrl, &MessageBoxController::FrameTimeoutEvent, controlCtrl,
             &ControlWidgetController::FrameTimeout);
     connect(controlCtrl, &ControlWidgetController::FrameSentEvent, consoleCtrl,

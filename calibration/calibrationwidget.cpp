@@ -152,20 +152,50 @@ void CalibrationWidget::setDoubleProduct(bool doubleProduct)
 
 void CalibrationWidget::setPowers(uint32_t pLow, uint32_t pHigh)
 {
-    ui->pLowSpinBox->setValue(int(qMin<uint32_t>(pLow, 999999999u)));
-    ui->pHighSpinBox->setValue(int(qMin<uint32_t>(pHigh, 999999999u)));
+    readings.pLow = int(qMin<uint32_t>(pLow, 999999999u));
+    readings.pHigh = int(qMin<uint32_t>(pHigh, 999999999u));
+    if (isVisible())
+        showReadings();
 }
 
 void CalibrationWidget::setVoltages(double vLow, double vHigh)
 {
-    ui->uLowDoubleSpinBox->setValue(vLow);
-    ui->uHighDoubleSpinBox->setValue(vHigh);
+    readings.vLow = vLow;
+    readings.vHigh = vHigh;
+    if (isVisible())
+        showReadings();
 }
 
 void CalibrationWidget::setCurrents(double iLow, double iHigh)
 {
-    ui->iLowDoubleSpinBox->setValue(iLow);
-    ui->iHighDoubleSpinBox->setValue(iHigh);
+    readings.iLow = iLow;
+    readings.iHigh = iHigh;
+    if (isVisible())
+        showReadings();
+}
+
+void CalibrationWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    showReadings();
+}
+
+void CalibrationWidget::showReadings()
+{
+    // Compared with what was last put on screen: a spin box re-formats its text at every
+    // setValue, changed or not.
+    auto show = [](auto* box, auto value, auto& onScreen) {
+        if (onScreen != value) {
+            onScreen = value;
+            box->setValue(value);
+        }
+    };
+    show(ui->pLowSpinBox, readings.pLow, shownReadings.pLow);
+    show(ui->pHighSpinBox, readings.pHigh, shownReadings.pHigh);
+    show(ui->uLowDoubleSpinBox, readings.vLow, shownReadings.vLow);
+    show(ui->uHighDoubleSpinBox, readings.vHigh, shownReadings.vHigh);
+    show(ui->iLowDoubleSpinBox, readings.iLow, shownReadings.iLow);
+    show(ui->iHighDoubleSpinBox, readings.iHigh, shownReadings.iHigh);
 }
 
 void CalibrationWidget::setState(const QString& text)

@@ -71,8 +71,26 @@ public slots:
     void sendCalibrationSetpointValue();
     void updateSetpointValue(double consigneValue);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The readings come with every measurement frame: kept as they come, put on screen only
+    // while the tab is shown, and then only those that changed.
+    struct Readings
+    {
+        int pLow = 0;
+        int pHigh = 0;
+        double vLow = 0;
+        double vHigh = 0;
+        double iLow = 0;
+        double iHigh = 0;
+    };
+    void showReadings();
+
     Ui::CalibrationWidget* ui;
+    Readings readings;
+    Readings shownReadings; // what the boxes show: the boxes start at 0 too
     uint32_t lastControlType = 0;
 };
 

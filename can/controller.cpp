@@ -16,6 +16,11 @@ void Controller::FrameReceivedAddr(Frame*, QVector<uint32_t>, uint32_t) {}
 void Controller::FrameSent(Frame*, QVector<uint32_t>) {}
 void Controller::FrameSentAddr(Frame*, QVector<uint32_t>, uint32_t) {}
 
+void Controller::FrameDelivered(const FrameReception& reception)
+{
+    FrameReceived(reception.frame, reception.values);
+}
+
 RxFrameEvent::RxFrameEvent(uint32_t channel, uint32_t objectIndex, uint32_t sourceAddress)
     : QEvent(registeredType()), channel(channel), objectIndex(uint16_t(objectIndex)),
       sourceAddress(sourceAddress)

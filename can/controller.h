@@ -14,6 +14,19 @@
 
 class QWidget;
 
+// One accepted reception as the receive thread saw it: the frame and its values, and what was
+// on the bus, for whoever keeps a record of it.
+struct FrameReception
+{
+    Frame* frame = nullptr;
+    QVector<uint32_t> values; // one per field; 0 for a field past the received bytes
+    uint32_t source = 0;      // node address of the sender
+    qint64 timeUs = 0;        // wall clock on the receive thread, microseconds since the epoch
+    uint32_t length = 0;      // data bytes received
+    uint8_t data[8] = {};     // the first `length` are the received bytes, the rest 0
+};
+Q_DECLARE_METATYPE(FrameReception)
+
 class Controller : public QObject
 {
     Q_OBJECT
@@ -27,6 +40,9 @@ public slots:
     virtual void FrameReceivedAddr(Frame* frame, QVector<uint32_t> fieldValues, uint32_t addr);
     virtual void FrameSent(Frame* frame, QVector<uint32_t> fieldValues);
     virtual void FrameSentAddr(Frame* frame, QVector<uint32_t> fieldValues, uint32_t addr);
+    // A reception handed over on the controller's own thread, in reception order. By default
+    // FrameReceived with the frame and its values.
+    virtual void FrameDelivered(const FrameReception& reception);
 };
 
 // Made on the receive thread for one delivery and handed straight to event(), never posted.

@@ -1,5 +1,7 @@
 #include "can/frame.h"
 
+#include "can/canstack.h"
+
 #include <QElapsedTimer>
 
 namespace {
@@ -100,5 +102,20 @@ QVector<uint32_t> Frame::readValues() const
     values.reserve(fields.size());
     for (const Field& f : fields)
         values.append(f.getter ? f.getter() : 0u);
+    return values;
+}
+
+QVector<uint32_t> Frame::receivedValues(const uint8_t* data, uint32_t length) const
+{
+    uint8_t bytes[CAN_MAX_DATA] = {};
+    for (uint32_t i = 0; i < length && i < CAN_MAX_DATA; ++i)
+        bytes[i] = data[i];
+    QVector<uint32_t> values;
+    values.reserve(fields.size());
+    for (const Field& f : fields) {
+        const CanFieldLayout layout{uint8_t(f.firstByte), uint8_t(f.lastByte), uint8_t(f.firstBit),
+                                    uint8_t(f.lastBit), f.type == Signed};
+        values.append(f.lastByte < length ? CanField_Decode(bytes, layout) : 0u);
+    }
     return values;
 }

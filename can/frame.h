@@ -72,6 +72,9 @@ public:
 
     // Every field's value through its getter, in field order.
     QVector<uint32_t> readValues() const;
+    // Every field's value in `length` received bytes, in field order; a field that ends past
+    // them was not received and reads 0, whatever an earlier, longer frame left behind.
+    QVector<uint32_t> receivedValues(const uint8_t* data, uint32_t length) const;
 
 private:
     mutable std::mutex statsLock;

@@ -8,14 +8,48 @@
 #include <chrono>
 #include <cstdio>
 
+namespace {
+
+void keepValues(ConsoleRecord& r, const QVector<uint32_t>& fieldValues)
+{
+    r.valueCount = r.frame ? std::min(r.frame->fields.size(), fieldValues.size()) : 0;
+    const int inlined = std::min(r.valueCount, ConsoleRecord::kInlineValues);
+    std::copy(fieldValues.constBegin(), fieldValues.constBegin() + inlined, r.values);
+    if (r.valueCount > ConsoleRecord::kInlineValues)
+        r.moreValues = fieldValues.mid(ConsoleRecord::kInlineValues,
+                                       r.valueCount - ConsoleRecord::kInlineValues);
+}
+
+} // namespace
+
 ConsoleRecord::ConsoleRecord(qint64 t, Frame* f, const QVector<uint32_t>& fieldValues, uint32_t src)
     : timeUs(t), frame(f), identifier(f ? f->identifier : 0), source(src)
 {
-    valueCount = f ? std::min(f->fields.size(), fieldValues.size()) : 0;
-    const int inlined = std::min(valueCount, kInlineValues);
-    std::copy(fieldValues.constBegin(), fieldValues.constBegin() + inlined, values);
-    if (valueCount > kInlineValues)
-        moreValues = fieldValues.mid(kInlineValues, valueCount - kInlineValues);
+    direction = f && !f->received ? 'T' : 'R';
+    keepValues(*this, fieldValues);
+    length = f ? uint8_t(std::min<uint32_t>(f->length, CAN_MAX_DATA)) : 0;
+    for (int i = 0; i < valueCount; ++i) {
+        const Field& field = f->fields.at(i);
+        const CanFieldLayout layout{uint8_t(field.firstByte), uint8_t(field.lastByte),
+                                    uint8_t(field.firstBit), uint8_t(field.lastBit),
+                                    field.type == Signed};
+        CanField_Encode(data, layout, value(i));
+    }
+}
+
+ConsoleRecord::ConsoleRecord(const FrameReception& reception)
+    : timeUs(reception.timeUs), frame(reception.frame),
+      identifier(reception.frame ? reception.frame->identifier : 0), source(reception.source),
+      length(uint8_t(std::min<uint32_t>(reception.length, CAN_MAX_DATA))), received(true)
+{
+    direction = 'R';
+    keepValues(*this, reception.values);
+    std::copy(reception.data, reception.data + length, data);
+}
+
+bool ConsoleRecord::shows(int i) const
+{
+    return !received || frame->fields.at(i).lastByte < length;
 }
 
 qint64 consoleNowUs()
@@ -63,14 +97,35 @@ void appendFlags(QString& out, const QMap<uint32_t, QString>& labels, uint32_t v
     }
 }
 
+QString identifierText(const ConsoleRecord& r)
+{
+    return QStringLiteral("0x%1").arg(r.identifier, r.extended ? 8 : 3, 16, QLatin1Char('0'));
+}
+
+// " | 01 02 03" for a frame the catalogue does not hold.
+void appendRawBytes(QString& line, const ConsoleRecord& r)
+{
+    static const char hex[] = "0123456789abcdef";
+    line += QLatin1String(" | ");
+    for (int i = 0; i < r.length; ++i) {
+        if (i > 0)
+            line += QLatin1Char(' ');
+        line += QLatin1Char(hex[r.data[i] >> 4]);
+        line += QLatin1Char(hex[r.data[i] & 0xF]);
+    }
+}
+
 QString buildLine(const ConsoleRecord& r, bool tags)
 {
     QString line;
     line.reserve(160);
     line += timeText(r.timeUs);
     line += QLatin1String(" | ");
-    if (!r.frame)
+    if (!r.frame) {
+        line += QLatin1String("? | ") + identifierText(r);
+        appendRawBytes(line, r);
         return line;
+    }
     line += r.frame->name;
     line += QStringLiteral(" | 0x%1").arg(r.identifier, 8, 16, QLatin1Char('0'));
     if (r.source != 0)
@@ -78,6 +133,8 @@ QString buildLine(const ConsoleRecord& r, bool tags)
     const QLatin1String open = tags ? QLatin1String("<i>") : QLatin1String("");
     const QLatin1String close = tags ? QLatin1String("</i>") : QLatin1String("");
     for (int i = 0; i < r.valueCount; ++i) {
+        if (!r.shows(i))
+            continue;
         const Field& field = r.frame->fields.at(i);
         const uint32_t v = r.value(i);
         line += QLatin1String(" | ");
@@ -115,21 +172,87 @@ QString consolePlainLine(const ConsoleRecord& record)
     return buildLine(record, false);
 }
 
+namespace {
+
+int decimalDigits(uint32_t v)
+{
+    int n = 1;
+    while (v >= 10) {
+        v /= 10;
+        ++n;
+    }
+    return n;
+}
+
+int flagsLength(const QMap<uint32_t, QString>& labels, uint32_t value)
+{
+    int n = 0;
+    if (value == 0) {
+        const auto zero = labels.constFind(0);
+        return zero != labels.constEnd() ? 1 + zero.value().size() : 0;
+    }
+    for (auto it = labels.constBegin(); it != labels.constEnd(); ++it) {
+        if (value & it.key())
+            n += 1 + it.value().size();
+    }
+    return n;
+}
+
+} // namespace
+
+int consoleLineLength(const ConsoleRecord& r)
+{
+    int n = 12 + 3; // "hh:mm:ss.zzz | "
+    if (!r.frame)   // "? | 0x" identifier " | " and "hh " per byte, one space less
+        return n + 4 + 2 + (r.extended ? 8 : 3) + 3 + (r.length > 0 ? 3 * r.length - 1 : 0);
+    n += r.frame->name.size() + 3 + 2 + 8; // name, " | 0x", identifier
+    if (r.source != 0) {
+        n += 5;
+        for (uint32_t s = r.source; s != 0; s >>= 4)
+            ++n;
+    }
+    for (int i = 0; i < r.valueCount; ++i) {
+        if (!r.shows(i))
+            continue;
+        const Field& field = r.frame->fields.at(i);
+        const uint32_t v = r.value(i);
+        n += 3 + field.name.size();
+        switch (field.type) {
+        case Unsigned:
+        case Signed:
+        case Float:
+            n += 3 + decimalDigits(v);
+            break;
+        case Enumeration: {
+            const auto label = field.labels.constFind(v);
+            n += 3 + (label != field.labels.constEnd() ? label.value().size() : decimalDigits(v));
+            break;
+        }
+        case Bitfield:
+            n += 3 + flagsLength(field.labels, v);
+            break;
+        default:
+            break;
+        }
+    }
+    return n;
+}
+
+QString consoleDirectionText(const ConsoleRecord& r)
+{
+    return r.direction == 'T'   ? QStringLiteral("Tx")
+           : r.direction == 'R' ? QStringLiteral("Rx")
+                                : QStringLiteral("?");
+}
+
 QByteArray consoleCandumpLine(const ConsoleRecord& r)
 {
-    uint8_t data[CAN_MAX_DATA] = {};
-    const int length = r.frame ? int(std::min<uint32_t>(r.frame->length, CAN_MAX_DATA)) : 0;
-    for (int i = 0; i < r.valueCount; ++i) {
-        const Field& f = r.frame->fields.at(i);
-        const CanFieldLayout layout{uint8_t(f.firstByte), uint8_t(f.lastByte), uint8_t(f.firstBit),
-                                    uint8_t(f.lastBit), f.type == Signed};
-        CanField_Encode(data, layout, r.value(i));
-    }
     char text[64];
-    int n = std::snprintf(text, sizeof text, "(%lld.%06lld) can0 %08X#",
+    int n = std::snprintf(text, sizeof text,
+                          r.extended ? "(%lld.%06lld) can0 %08X#" : "(%lld.%06lld) can0 %03X#",
                           static_cast<long long>(r.timeUs / 1000000),
                           static_cast<long long>(r.timeUs % 1000000), unsigned(r.identifier));
-    for (int i = 0; i < length; ++i)
-        n += std::snprintf(text + n, sizeof text - size_t(n), "%02X", unsigned(data[i]));
+    for (int i = 0; i < r.length; ++i)
+        n += std::snprintf(text + n, sizeof text - size_t(n), "%02X", unsigned(r.data[i]));
     return QByteArray(text, n);
 }

@@ -10,12 +10,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QThread>
 
 #include <algorithm>
-#include <memory>
 
 ConsoleWidget::ConsoleWidget(const QVector<Frame*>& txFrames, const QVector<Frame*>& rxFrames,
                              QWidget* parent)
@@ -24,11 +24,13 @@ ConsoleWidget::ConsoleWidget(const QVector<Frame*>& txFrames, const QVector<Fram
     ui->setupUi(this);
     addRows(txFrames, ui->txCheckboxContainer, &txFilters);
     addRows(rxFrames, ui->rxCheckboxContainer, &rxFilters);
-    connect(ui->displayAllRx, &QCheckBox::clicked, this, &ConsoleWidget::displayAllRxchecked);
-    connect(ui->displayChangeRx, &QCheckBox::clicked, this,
+    // On the state change: mouse, keyboard and an assistive tool's "toggle" (which clicks
+    // nothing) all reach the rows.
+    connect(ui->displayAllRx, &QCheckBox::toggled, this, &ConsoleWidget::displayAllRxchecked);
+    connect(ui->displayChangeRx, &QCheckBox::toggled, this,
             &ConsoleWidget::displayOnChangeRxChecked);
-    connect(ui->displayAllTx, &QCheckBox::clicked, this, &ConsoleWidget::displayAllTxchecked);
-    connect(ui->displayChangeTx, &QCheckBox::clicked, this,
+    connect(ui->displayAllTx, &QCheckBox::toggled, this, &ConsoleWidget::displayAllTxchecked);
+    connect(ui->displayChangeTx, &QCheckBox::toggled, this,
             &ConsoleWidget::displayOnChangeTxChecked);
 
     // One column of one-line rows of a fixed height: the view then needs no per-row layout,
@@ -42,6 +44,10 @@ ConsoleWidget::ConsoleWidget(const QVector<Frame*>& txFrames, const QVector<Fram
     rowsHeader->setSectionResizeMode(QHeaderView::Fixed);
     rowsHeader->setMinimumSectionSize(1);
     rowsHeader->setDefaultSectionSize(view->fontMetrics().height() + 2);
+    // The row header is the direction column.
+    rowsHeader->setVisible(true);
+    rowsHeader->setDefaultAlignment(Qt::AlignCenter);
+    rowsHeader->setFixedWidth(view->fontMetrics().horizontalAdvance(QStringLiteral("Tx")) * 2 + 8);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->horizontalHeader()->setStretchLastSection(false);
 
@@ -49,15 +55,48 @@ ConsoleWidget::ConsoleWidget(const QVector<Frame*>& txFrames, const QVector<Fram
     connect(model, &ConsoleModel::modelReset, this, [this] {
         following = true;
         widestLine = 0;
-        fitColumnToVisibleLines();
+        longestLines.clear();
+        fitColumn();
         updateDroppedLabel();
     });
     connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         following = value >= ui->console->verticalScrollBar()->maximum();
-        fitColumnToVisibleLines();
     });
-    connect(ui->clearConsoleButton, &QPushButton::clicked, model, &ConsoleModel::clear);
+    connect(ui->clearConsoleButton, &QPushButton::clicked, this, &ConsoleWidget::clearLines);
     connect(ui->saveConsoleButton, &QPushButton::clicked, this, &ConsoleWidget::save);
+    connect(ui->openLogButton, &QPushButton::clicked, this, &ConsoleWidget::open);
+    connect(ui->cancelLoadButton, &QPushButton::clicked, this, &ConsoleWidget::cancelLoadRequested);
+    connect(ui->pauseButton, &QPushButton::toggled, this, [this](bool on) {
+        model->setPaused(on);
+        if (!on && following)
+            ui->console->scrollToBottom();
+    });
+    connect(ui->findNextButton, &QPushButton::clicked, this, [this] {
+        searchText = ui->searchEdit->text();
+        if (searchText.isEmpty())
+            return;
+        const QModelIndex current = ui->console->currentIndex();
+        searchFrom = current.isValid() ? current.row() + 1 : 0;
+        searchLeft = model->rowCount();
+        ui->logLabel->setText(tr("Recherche de « %1 »…").arg(searchText));
+        searchTimer.start(0);
+    });
+    connect(ui->searchEdit, &QLineEdit::returnPressed, ui->findNextButton, &QPushButton::click);
+    searchTimer.setSingleShot(true);
+    connect(&searchTimer, &QTimer::timeout, this, &ConsoleWidget::searchStep);
+    connect(ui->filterCheckBox, &QCheckBox::toggled, this, &ConsoleWidget::applyFilter);
+    connect(ui->searchEdit, &QLineEdit::textChanged, this, [this] {
+        if (ui->filterCheckBox->isChecked())
+            applyFilter();
+    });
+    // The summary of a log may be long: it gives way to the search field and shows whole in
+    // its tooltip.
+    const int chars = ui->searchEdit->fontMetrics().averageCharWidth();
+    ui->searchEdit->setMinimumWidth(chars * 20);
+    ui->searchEdit->setMaximumWidth(chars * 36);
+    ui->logLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    ui->searchLayout->setStretchFactor(ui->logLabel, 1);
+    showLoadProgress(-1);
     updateDroppedLabel();
 }
 
@@ -81,6 +120,74 @@ void ConsoleWidget::addRows(const QVector<Frame*>& frames, QWidget* container,
     }
 }
 
+void ConsoleWidget::clearLines()
+{
+    model->clear();
+    emit cleared();
+}
+
+void ConsoleWidget::setTracingEnabled(bool on)
+{
+    ui->enableTraceButton->setChecked(on);
+}
+
+void ConsoleWidget::showLoadProgress(int percent)
+{
+    const bool loading = percent >= 0;
+    ui->loadProgress->setVisible(loading);
+    ui->cancelLoadButton->setVisible(loading);
+    ui->openLogButton->setEnabled(!loading);
+    if (loading)
+        ui->loadProgress->setValue(percent);
+}
+
+void ConsoleWidget::showLogSummary(const QString& text)
+{
+    ui->logLabel->setText(text);
+    ui->logLabel->setToolTip(text);
+}
+
+QString ConsoleWidget::askOpenPath()
+{
+    return QFileDialog::getOpenFileName(this, tr("Ouvrir un journal"), QString(),
+                                        tr("Journal candump (*.log)") + QStringLiteral(";;") +
+                                            tr("Tous les fichiers (*)"));
+}
+
+void ConsoleWidget::open()
+{
+    const QString path = askOpenPath();
+    if (!path.isEmpty())
+        emit openLogRequested(path);
+}
+
+void ConsoleWidget::searchStep()
+{
+    const int rows = model->rowCount();
+    if (rows == 0 || searchLeft <= 0) {
+        ui->logLabel->setText(tr("« %1 » introuvable").arg(searchText));
+        return;
+    }
+    const int slice = std::min(searchLeft, 20000);
+    const int row = model->findRow(searchText, searchFrom % rows, slice);
+    if (row >= 0) {
+        ui->logLabel->clear();
+        following = false;
+        ui->console->setCurrentIndex(model->index(row));
+        ui->console->scrollTo(model->index(row), QAbstractItemView::PositionAtCenter);
+        return;
+    }
+    searchFrom = (searchFrom + slice) % rows;
+    searchLeft -= slice;
+    searchTimer.start(0);
+}
+
+void ConsoleWidget::applyFilter()
+{
+    model->setFilter(ui->filterCheckBox->isChecked() ? ui->searchEdit->text() : QString());
+    following = true;
+}
+
 bool ConsoleWidget::tracingEnabled() const
 {
     return ui->enableTraceButton->isChecked();
@@ -102,6 +209,16 @@ bool ConsoleWidget::filterFlags(Frame* frame, bool* display, bool* onChangeOnly)
 
 void ConsoleWidget::appendLine(ConsoleRecord record)
 {
+    // The column is as wide as the widest line seen. Counting a line's characters is cheap;
+    // only a line longer than any of its frame's before is formatted and measured, which
+    // happens a few times per frame, not per line.
+    const int length = consoleLineLength(record);
+    int& longest = longestLines[record.frame];
+    if (length > longest) {
+        longest = length;
+        const int width = ConsoleLineDelegate::lineWidth(consoleLine(record), ui->console->font());
+        widestLine = std::max(widestLine, width);
+    }
     model->append(std::move(record));
 }
 
@@ -141,6 +258,11 @@ void ConsoleWidget::displayOnChangeTxChecked(bool checked)
 
 void ConsoleWidget::batchShown(int shifted)
 {
+    // Nobody sees a hidden console: it catches up when shown.
+    if (!isVisible()) {
+        behindView = true;
+        return;
+    }
     QScrollBar* bar = ui->console->verticalScrollBar();
     if (following) {
         ui->console->scrollToBottom();
@@ -148,27 +270,32 @@ void ConsoleWidget::batchShown(int shifted)
         // The oldest lines left the top: keep the lines the user reads where they are.
         bar->setValue(std::max(0, bar->value() - shifted));
     }
-    fitColumnToVisibleLines();
+    fitColumn();
     updateDroppedLabel();
 }
 
-void ConsoleWidget::fitColumnToVisibleLines()
+void ConsoleWidget::showEvent(QShowEvent* event)
 {
-    // Widen the column for the longest line seen on screen, so a long line can be scrolled to;
-    // lines off screen are never measured.
-    QTableView* view = ui->console;
-    const int rows = model->rowCount();
-    if (rows > 0) {
-        int first = view->rowAt(0);
-        int last = view->rowAt(view->viewport()->height() - 1);
-        first = first < 0 ? 0 : first;
-        last = last < 0 ? rows - 1 : last;
-        for (int r = first; r <= last; ++r) {
-            const QString tagged =
-                model->data(model->index(r), ConsoleModel::TaggedLineRole).toString();
-            widestLine = std::max(widestLine, ConsoleLineDelegate::lineWidth(tagged, view->font()));
-        }
+    QWidget::showEvent(event);
+    if (behindView) {
+        behindView = false;
+        if (following)
+            ui->console->scrollToBottom();
+        fitColumn();
+        updateDroppedLabel();
     }
+}
+
+void ConsoleWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitColumn();
+}
+
+void ConsoleWidget::fitColumn()
+{
+    // At least the view's width, so that the rows' background spans it.
+    QTableView* view = ui->console;
     const int width = std::max(widestLine, view->viewport()->width());
     if (view->columnWidth(0) != width)
         view->setColumnWidth(0, width);
@@ -217,13 +344,13 @@ void ConsoleWidget::saveTo(const QString& path, bool candump)
     if (saver)
         return;
     // Formatting a million lines takes seconds: the GUI thread, which also runs the control
-    // panel's 20 ms transmissions, only copies the records.
-    auto records = std::make_shared<std::deque<ConsoleRecord>>(model->snapshot());
+    // panel's 20 ms transmissions, only takes a snapshot, which copies no line.
+    const ConsoleSnapshot records = model->snapshot();
     const ConsoleFileFormat format = candump ? ConsoleFileFormat::Candump : ConsoleFileFormat::Text;
     ui->saveConsoleButton->setEnabled(false);
     saver = QThread::create([this, records, path, format] {
         QString error;
-        const bool ok = saveConsoleRecords(*records, path, format, &error);
+        const bool ok = saveConsoleSnapshot(records, path, format, &error);
         QMetaObject::invokeMethod(
             this,
             [this, ok, path, error] {

@@ -7,8 +7,10 @@
 #include "can/frame.h"
 #include "console/consolerecord.h"
 
+#include <QHash>
 #include <QMap>
 #include <QPointer>
+#include <QTimer>
 #include <QVector>
 #include <QWidget>
 
@@ -40,9 +42,23 @@ public:
     FilterWidget* rxFilter(Frame* frame) const { return rxFilters.value(frame); }
     FilterWidget* txFilter(Frame* frame) const { return txFilters.value(frame); }
 
+    // Empties the trace, as "Effacer" does.
+    void clearLines();
+    void setTracingEnabled(bool on);
+    // While a log is read: its progress in percent, or -1 once it is over.
+    void showLoadProgress(int percent);
+    // What the last opened log held, or why it could not be read.
+    void showLogSummary(const QString& text);
+
 signals:
     void FilterUpdated(Frame* frame, bool display, bool onChangeOnly);
+    // "Ouvrir": the user chose a candump log to show.
+    void openLogRequested(const QString& path);
+    // "Annuler" while a log is read.
+    void cancelLoadRequested();
     void saveFinished(bool ok);
+    // "Effacer" emptied the trace.
+    void cleared();
 
 public slots:
     void FilterWidgetUpdate(bool display, bool onChangeOnly);
@@ -54,23 +70,37 @@ public slots:
 protected:
     // The file dialog of "Enregistrer"; tests answer it without a modal loop.
     virtual QString askSavePath(bool* candump);
+    // The file dialog of "Ouvrir".
+    virtual QString askOpenPath();
     virtual void showError(const QString& text);
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void addRows(const QVector<Frame*>& frames, QWidget* container,
                  QMap<Frame*, FilterWidget*>* filters);
     void batchShown(int shifted);
-    void fitColumnToVisibleLines();
+    void fitColumn();
     void updateDroppedLabel();
     void save();
+    void open();
+    // Goes on with "Suivant": scans a slice of the rows, so a long trace never holds the window.
+    void searchStep();
+    void applyFilter();
 
     Ui::ConsoleWidget* ui;
     QMap<Frame*, FilterWidget*> rxFilters;
     QMap<Frame*, FilterWidget*> txFilters;
     ConsoleModel* model;
-    QPointer<QThread> saver; // the save under way, if any
-    bool following = true;   // the view shows the newest line until the user scrolls up
-    int widestLine = 0;
+    QPointer<QThread> saver;         // the save under way, if any
+    bool following = true;           // the view shows the newest line until the user scrolls up
+    bool behindView = false;         // batches came while hidden: scroll and label are to catch up
+    int widestLine = 0;              // pixels of the widest line since the last clear
+    QHash<Frame*, int> longestLines; // per frame, characters of its longest line
+    QTimer searchTimer;
+    QString searchText; // the search under way
+    int searchFrom = 0; // its next row
+    int searchLeft = 0; // rows it has still to look at
 };
 
 #endif

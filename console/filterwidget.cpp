@@ -2,15 +2,19 @@
 
 #include "ui_filterwidget.h"
 
+#include <QSignalBlocker>
+
 FilterWidget::FilterWidget(const QString& frameName, QWidget* parent)
     : QWidget(parent), ui(new Ui::FilterWidget)
 {
     ui->setupUi(this);
     ui->frameNameLabel->setText(frameName);
-    connect(ui->displayCheckbox, &QCheckBox::clicked, this, &FilterWidget::FilterChanged);
-    connect(ui->displayCheckbox, &QCheckBox::clicked, this, &FilterWidget::DisplayFilterUpdated);
-    connect(ui->onChangeCheckbox, &QCheckBox::clicked, this, &FilterWidget::FilterChanged);
-    connect(ui->onChangeCheckbox, &QCheckBox::clicked, this, &FilterWidget::OnChangeFilterUpdated);
+    // The state change, not the click: an assistive tool's "toggle" changes the state without
+    // a click, and the row must answer it as it answers the mouse and the keyboard.
+    connect(ui->displayCheckbox, &QCheckBox::toggled, this, &FilterWidget::FilterChanged);
+    connect(ui->displayCheckbox, &QCheckBox::toggled, this, &FilterWidget::DisplayFilterUpdated);
+    connect(ui->onChangeCheckbox, &QCheckBox::toggled, this, &FilterWidget::FilterChanged);
+    connect(ui->onChangeCheckbox, &QCheckBox::toggled, this, &FilterWidget::OnChangeFilterUpdated);
 }
 
 FilterWidget::~FilterWidget()
@@ -26,11 +30,13 @@ void FilterWidget::flags(bool* display, bool* onChangeOnly) const
 
 void FilterWidget::setDisplay(bool on)
 {
+    const QSignalBlocker quiet(ui->displayCheckbox);
     ui->displayCheckbox->setChecked(on);
 }
 
 void FilterWidget::setOnChange(bool on)
 {
+    const QSignalBlocker quiet(ui->onChangeCheckbox);
     ui->onChangeCheckbox->setChecked(on);
 }
 

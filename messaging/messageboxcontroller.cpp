@@ -8,16 +8,33 @@
 #include "settings/addresswindow.h"
 #include "settings/dialogloop.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
+#include <QMetaMethod>
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 
 namespace {
 
 // Above this many ticks without a reception the bus counts as silent (5 s at 100 ms).
 constexpr uint8_t kSilentAfterTicks = 49;
 constexpr uint32_t kMaxNodeAddress = 255;
+
+// The GUI thread's wake-up to deliver what the receive thread queued.
+QEvent::Type deliveryEventType()
+{
+    static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+qint64 wallClockUs()
+{
+    using namespace std::chrono;
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
 
 template <typename Map> Frame* frameOfRow(const Map& rows, QObject* row)
 {
@@ -254,6 +271,10 @@ void MessageBoxController::countIdleTick()
 
 bool MessageBoxController::event(QEvent* e)
 {
+    if (e->type() == deliveryEventType()) {
+        deliverQueued();
+        return true;
+    }
     if (e->type() != RxFrameEvent::registeredType())
         return Controller::event(e);
     e->accept();
@@ -268,12 +289,63 @@ void MessageBoxController::handleReception(uint32_t objectIndex, uint32_t source
     // identifier; looking the frame up by index spares this thread from reading
     // `identifier`, which the GUI thread rewrites.
     Frame* frame = catalogueFrame(objectIndex);
-    if (!frame || !rxFrameWidgets.contains(frame))
+    MessageObject object;
+    if (!frame || !rxFrameWidgets.contains(frame) || !CanStack_Snapshot(objectIndex, &object))
         return;
+    FrameReception reception;
+    reception.timeUs = wallClockUs();
     frame->recordReception();
-    const QVector<uint32_t> values = frame->readValues();
-    emit FrameReceivedEvent(frame, values, sourceAddress);
+    reception.frame = frame;
+    reception.source = sourceAddress;
+    // Only the bytes received: a shorter frame leaves a longer one's bytes in the buffer.
+    reception.length = std::min<uint32_t>(object.length, CAN_MAX_DATA);
+    std::memcpy(reception.data, object.data, reception.length);
+    reception.values = frame->receivedValues(reception.data, reception.length);
+    emit FrameReceivedEvent(frame, reception.values, sourceAddress);
     idleTicks.store(0);
+    static const QMetaMethod guiSignal =
+        QMetaMethod::fromSignal(&MessageBoxController::FrameReceptionEvent);
+    if (isSignalConnected(guiSignal))
+        queueForGuiThread(std::move(reception));
+}
+
+void MessageBoxController::queueForGuiThread(FrameReception reception)
+{
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> lock(queueLock);
+        wake = queued.empty();
+        queued.push_back(std::move(reception));
+    }
+    // A non-empty queue already has its wake-up on the way.
+    if (wake)
+        QCoreApplication::postEvent(this, new QEvent(deliveryEventType()));
+}
+
+void MessageBoxController::deliverQueued()
+{
+    // A receiver that turns an event loop inside its slot must not get later frames before
+    // the other receivers had this one: the delivery under way goes on after it returns.
+    if (delivering)
+        return;
+    delivering = true;
+    std::vector<FrameReception> batch;
+    {
+        std::lock_guard<std::mutex> lock(queueLock);
+        batch.swap(queued);
+    }
+    for (const FrameReception& reception : batch)
+        emit FrameReceptionEvent(reception);
+    delivering = false;
+    // What came during the delivery has had its wake-up taken by a nested loop, or has one
+    // coming; another is harmless.
+    bool more = false;
+    {
+        std::lock_guard<std::mutex> lock(queueLock);
+        more = !queued.empty();
+    }
+    if (more)
+        QCoreApplication::postEvent(this, new QEvent(deliveryEventType()));
 }
 
 void MessageBoxController::writeAndSend(Frame* frame, const QVector<uint32_t>& values) const

@@ -15,6 +15,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <vector>
 
 class MessageBoxWidget;
 class RxFrameWidget;
@@ -53,7 +55,13 @@ public:
     bool PeriodicTimerRunning() const { return periodicTimer != 0; }
 
 signals:
+    // On the receive thread, at once, for the consumers that must not wait for the GUI thread
+    // (the parameter manager, connected directly).
     void FrameReceivedEvent(Frame* frame, QVector<uint32_t> fieldValues, uint addr);
+    // The same receptions on the GUI thread, in reception order, with what was on the bus.
+    // The receive thread queues them and wakes the GUI thread once per burst, not once per
+    // frame and receiver.
+    void FrameReceptionEvent(const FrameReception& reception);
     void FrameTimeoutEvent();
     void FrameSentEvent(Frame* frame, QVector<uint32_t> fieldValues);
     // A single send that did not go out, with the reason, for the status bar: the error box
@@ -85,6 +93,8 @@ private:
     void sendDuePeriodicFrames();
     static qint64 periodOf(const Frame* frame);
     void handleReception(uint32_t objectIndex, uint32_t sourceAddress);
+    void queueForGuiThread(FrameReception reception);
+    void deliverQueued();
     void countIdleTick();
 
     static constexpr int32_t kPeriodicStepMs = 10;
@@ -104,6 +114,9 @@ private:
     // wrapping, so a long silence keeps FrameTimeoutEvent coming.
     std::atomic<uint8_t> idleTicks{0};
     uint32_t nodeAddress = 0;
+    std::mutex queueLock;
+    std::vector<FrameReception> queued; // under queueLock: receptions the GUI thread has not had
+    bool delivering = false;            // GUI thread only
 };
 
 #endif

@@ -3,12 +3,15 @@
 #include "can/frame.h"
 #include "settings/persistencemanager.h"
 
+#include <QDateTime>
 #include <QTimerEvent>
 
+#include <algorithm>
+
 PlotRecorder::PlotRecorder(const QVector<Frame*>& frames, QObject* parent)
-    : QObject(parent), catalogue(plottableFields(frames))
+    : QObject(parent), catalogue(plottableFields(frames)),
+      startUs(QDateTime::currentMSecsSinceEpoch() * 1000)
 {
-    clock.start();
     PersistenceManager::instance()->registerItem(&stored);
     const QStringList remembered = stored.fields;
     for (const QString& key : remembered)
@@ -100,13 +103,31 @@ void PlotRecorder::setDisplayed(bool displayed)
         displayTimer.stop();
 }
 
+int64_t PlotRecorder::nowMs() const
+{
+    return (QDateTime::currentMSecsSinceEpoch() * 1000 - startUs) / 1000;
+}
+
+void PlotRecorder::FrameDelivered(const FrameReception& reception)
+{
+    store(reception.frame, reception.values, (reception.timeUs - startUs) / 1000);
+}
+
 void PlotRecorder::FrameReceived(Frame* frame, QVector<uint32_t> fieldValues)
 {
-    const int64_t t = clock.elapsed();
+    store(frame, fieldValues, nowMs());
+}
+
+void PlotRecorder::store(Frame* frame, const QVector<uint32_t>& values, int64_t timeMs)
+{
     for (int s = 0; s < chosen.size(); ++s) {
         const PlotField& f = catalogue[chosen[s]];
-        if (f.frame == frame && f.field < fieldValues.size())
-            samples.append(s, t, f.value(fieldValues[f.field]));
+        if (f.frame != frame || f.field >= values.size())
+            continue;
+        // A wall clock set back must not break the time order the store relies on.
+        const int n = samples.count(s);
+        const int64_t t = n > 0 ? std::max(timeMs, samples.timeAt(s, n - 1)) : timeMs;
+        samples.append(s, t, f.value(values[f.field]));
     }
 }
 

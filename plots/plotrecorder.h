@@ -5,12 +5,12 @@
 #ifndef BRELVIK_PLOTS_PLOTRECORDER_H
 #define BRELVIK_PLOTS_PLOTRECORDER_H
 
+#include "can/controller.h"
 #include "plots/plotfield.h"
 #include "plots/plotsettings.h"
 #include "plots/samplestore.h"
 
 #include <QBasicTimer>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QVector>
 
@@ -44,8 +44,9 @@ public:
     bool axisUsed(int axis) const;
 
     const SampleStore& store() const { return samples; }
-    // Milliseconds since the recorder started, the time base of every sample.
-    int64_t nowMs() const { return clock.elapsed(); }
+    // Milliseconds since the recorder started, the time base of every sample: the wall clock,
+    // as the receive thread stamps each reception with it.
+    int64_t nowMs() const;
 
     // While displayed, redraw() is emitted at the display pace; otherwise never.
     void setDisplayed(bool displayed);
@@ -59,6 +60,9 @@ public:
     PlotSettings& settings() { return stored; }
 
 public slots:
+    // A reception with its receive-thread time.
+    void FrameDelivered(const FrameReception& reception);
+    // A frame stamped with the time it is handed over.
     void FrameReceived(Frame* frame, QVector<uint32_t> fieldValues);
 
 signals:
@@ -71,12 +75,13 @@ protected:
 private:
     int indexOf(const QString& key) const;
     void rememberChoice();
+    void store(Frame* frame, const QVector<uint32_t>& values, int64_t timeMs);
 
     QVector<PlotField> catalogue;
     QVector<int> chosen; // indices into catalogue, in the order chosen
     SampleStore samples;
     PlotSettings stored;
-    QElapsedTimer clock;
+    qint64 startUs; // wall clock at construction, microseconds since the epoch
     QBasicTimer displayTimer;
 };
 

@@ -107,6 +107,11 @@ QWidget* PlotsController::GetWidget()
     return widget;
 }
 
+void PlotsController::FrameDelivered(const FrameReception& reception)
+{
+    rec.FrameDelivered(reception);
+}
+
 void PlotsController::FrameReceived(Frame* frame, QVector<uint32_t> fieldValues)
 {
     rec.FrameReceived(frame, fieldValues);

@@ -37,6 +37,7 @@ signals:
     void saveFinished(const QString& problem);
 
 public slots:
+    void FrameDelivered(const FrameReception& reception) override;
     void FrameReceived(Frame* frame, QVector<uint32_t> fieldValues) override;
 
 protected:

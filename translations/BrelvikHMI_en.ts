@@ -247,6 +247,66 @@ Aborted</translation>
     </message>
 </context>
 <context>
+    <name>ConsoleController</name>
+    <message>
+        <source>Le journal « %1 » n&apos;a pas pu être ouvert : %2</source>
+        <translation>The log “%1” could not be opened: %2</translation>
+    </message>
+    <message>
+        <source>Ouverture de « %1 »…</source>
+        <translation>Opening “%1”…</translation>
+    </message>
+    <message>
+        <source>« %1 » : %L2 trames lues, %L3 affichées, %L4 inconnues du catalogue, %L5 lignes mal formées ignorées</source>
+        <translation>“%1”: %L2 frames read, %L3 shown, %L4 unknown to the catalogue, %L5 malformed lines skipped</translation>
+    </message>
+    <message>
+        <source> ; ouverture annulée avant la fin du fichier</source>
+        <translation>; opening cancelled before the end of the file</translation>
+    </message>
+    <message>
+        <source> ; la lecture a échoué : %1</source>
+        <translation>; reading failed: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ConsoleLogReader</name>
+    <message>
+        <source>un journal est déjà en cours d&apos;ouverture</source>
+        <translation>a log is already being opened</translation>
+    </message>
+    <message>
+        <source>ce n&apos;est pas un fichier ordinaire</source>
+        <translation>it is not a regular file</translation>
+    </message>
+    <message>
+        <source>il dépasse %1 Mio, la taille maximale d&apos;un journal</source>
+        <translation>it is larger than %1 MiB, the largest log allowed</translation>
+    </message>
+</context>
+<context>
+    <name>ConsoleModel</name>
+    <message>
+        <source>Envoyée par le programme</source>
+        <translation>Sent by the program</translation>
+    </message>
+    <message>
+        <source>Reçue du convertisseur</source>
+        <translation>Received from the converter</translation>
+    </message>
+    <message>
+        <source>Direction inconnue</source>
+        <translation>Unknown direction</translation>
+    </message>
+</context>
+<context>
+    <name>ConsoleSave</name>
+    <message>
+        <source>le fichier n&apos;a pas pu être écrit en entier</source>
+        <translation>the file could not be written in full</translation>
+    </message>
+</context>
+<context>
     <name>ConsoleWidget</name>
     <message>
         <source>Form</source>
@@ -303,6 +363,46 @@ Aborted</translation>
     <message>
         <source>La console n&apos;a pas pu être enregistrée dans %1 : %2</source>
         <translation>The console could not be saved to %1: %2</translation>
+    </message>
+    <message>
+        <source>Ouvrir</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Rechercher</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Suivant</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>Filtrer</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Recherche de « %1 »…</source>
+        <translation>Searching for “%1”…</translation>
+    </message>
+    <message>
+        <source>Ouvrir un journal</source>
+        <translation>Open a log</translation>
+    </message>
+    <message>
+        <source>Tous les fichiers (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>« %1 » introuvable</source>
+        <translation>“%1” not found</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,8 @@
 #include "app/mainwindow.h"
 #include "can/canadapter.h"
 #include "can/canstack.h"
+#include "console/consolecontroller.h"
+#include "console/consolewidget.h"
 #include "parameters/parametercomparison.h"
 #include "parameters/parametercontroller.h"
 #include "parameters/parametermodificationwindow.h"
@@ -145,6 +147,35 @@ bool saveCurves(MainWindow& window, QTabWidget* tabs, const QDir& out)
     return ok;
 }
 
+// The console showing a log it opened: the trace taken so far, saved as a candump log and
+// opened again, as a service engineer opens a trace from the field.
+bool saveOpenedLog(MainWindow& window, QTabWidget* tabs, const QDir& out)
+{
+    ConsoleController* console = window.consoleController();
+    QWidget* tab = window.findChild<QWidget*>("tabConsole");
+    if (!console || !tab)
+        return fail("the main window has no console");
+    const QString log = QDir::home().filePath("field.log");
+    bool saved = false;
+    bool opened = false;
+    QObject::connect(console->consoleWidget(), &ConsoleWidget::saveFinished,
+                     [&](bool ok) { saved = ok; });
+    console->consoleWidget()->saveTo(log, true);
+    for (int i = 0; i < 100 && !saved; ++i)
+        settle(100);
+    if (!saved)
+        return fail("the console could not save " + log);
+    QObject::connect(console, &ConsoleController::logOpened, [&](bool ok) { opened = ok; });
+    console->openLog(log);
+    for (int i = 0; i < 100 && !opened; ++i)
+        settle(100);
+    if (!opened)
+        return fail("the console could not open " + log);
+    tabs->setCurrentWidget(tab);
+    settle(500);
+    return save(&window, out, "console-log");
+}
+
 class Simulator
 {
 public:
@@ -266,6 +297,7 @@ int main(int argc, char* argv[])
             ok = save(&window, out, "expert-" + tabs->widget(i)->objectName()) && ok;
         }
         ok = saveCurves(window, tabs, out) && ok;
+        ok = saveOpenedLog(window, tabs, out) && ok;
         tabs->setCurrentIndex(0);
         ok = saveParameterWindows(window, out) && ok;
         window.displayExpertMode(); // leaves expert mode without a question

@@ -23,6 +23,7 @@ private slots:
     void stateStyles();
     void startButton();
     void setpointFollowsTheControlType();
+    void hiddenTabNotRefreshed();
 };
 
 namespace {
@@ -174,6 +175,37 @@ void TestCalibrationWidget::setpointFollowsTheControlType()
     QCOMPARE(actual->value(), 0.0);
     QCOMPARE(actual->suffix(), QString());
     QCOMPARE(actual->decimals(), 0);
+}
+
+// Measurement frames reach a hidden calibration tab without touching its readings; showing
+// the tab puts the latest on screen.
+void TestCalibrationWidget::hiddenTabNotRefreshed()
+{
+    QWidget page;
+    CalibrationWidget w(&page);
+    auto* iLow = child<QDoubleSpinBox>(&w, "iLowDoubleSpinBox");
+    auto* vHigh = child<QDoubleSpinBox>(&w, "uHighDoubleSpinBox");
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    w.setCurrents(1.5, 2.5);
+    QCOMPARE(iLow->value(), 1.5);
+
+    w.hide();
+    QSignalSpy changes(iLow, QOverload<double>::of(&QDoubleSpinBox::valueChanged));
+    for (int i = 0; i < 100; ++i) {
+        w.setCurrents(3.0 + i, 4.0);
+        w.setVoltages(10.0, 20.0 + i);
+    }
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(iLow->value(), 1.5);
+
+    w.show();
+    QCOMPARE(iLow->value(), 102.0);
+    QCOMPARE(vHigh->value(), 119.0);
+    QCOMPARE(changes.count(), 1);
+    // Shown, an unchanged reading leaves the box alone.
+    w.setCurrents(102.0, 4.0);
+    QCOMPARE(changes.count(), 1);
 }
 
 QTEST_MAIN(TestCalibrationWidget)

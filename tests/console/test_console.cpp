@@ -1,10 +1,13 @@
 // The console tab: which frames are traced, the filter rows, the bounded trace and its files.
 #include "console/consolecontroller.h"
+#include "console/consolelinedelegate.h"
 #include "console/consolemodel.h"
 #include "console/consolesave.h"
 #include "console/consolewidget.h"
 #include "console/filterwidget.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QLabel>
 #include <QProcess>
@@ -16,6 +19,9 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -53,17 +59,22 @@ private slots:
 
     void tracingRules_data();
     void tracingRules();
-    void onChangeMemoryOutlivesClearAndDisplayAll();
+    void onChangeMemoryForgottenByClearNotByDisplayAll();
     void frameWithoutRowIsNotTraced();
 
     void columnBoxesSetRowsSilently();
+    void everyToolTicksTheRows_data();
+    void everyToolTicksTheRows();
     void rowClickSignalsInOrder();
     void rxRowFoundFirst();
     void clearEmptiesAndTracingGoesOn();
 
     void boundDropsOldestAndSaysSo();
     void viewFollowsNewestUnlessScrolledUp();
+    void columnAsWideAsTheWidestLineSeen();
     void saveAsTextAndCandump();
+    void failedSaveKeepsOldFileAndSaysWhy_data();
+    void failedSaveKeepsOldFileAndSaysWhy();
 
 private:
     void tick(QWidget* row, const char* boxName);
@@ -139,7 +150,7 @@ void TestConsole::tracingRules()
     QCOMPARE(lines(), expectedLines);
 }
 
-void TestConsole::onChangeMemoryOutlivesClearAndDisplayAll()
+void TestConsole::onChangeMemoryForgottenByClearNotByDisplayAll()
 {
     console->findChild<QPushButton*>("enableTraceButton")->setChecked(true);
     FilterWidget* row = console->txFilter(tx);
@@ -147,11 +158,14 @@ void TestConsole::onChangeMemoryOutlivesClearAndDisplayAll()
     controller->FrameSent(tx, {1, 1});
     QCOMPARE(lines(), 1);
 
-    // Cleared: an unchanged frame stays silent.
+    // Cleared: the unchanged frame shows again, once.
     console->findChild<QPushButton*>("clearConsoleButton")->click();
     QCOMPARE(lines(), 0);
     controller->FrameSent(tx, {1, 1});
-    QCOMPARE(lines(), 0);
+    QCOMPARE(lines(), 1);
+    controller->FrameSent(tx, {1, 1});
+    QCOMPARE(lines(), 1);
+    console->findChild<QPushButton*>("clearConsoleButton")->click();
 
     // Lines written while showing all do not count as shown on change.
     row->setOnChange(false);
@@ -200,6 +214,55 @@ void TestConsole::columnBoxesSetRowsSilently()
     // A row ticked alone leaves its column box as it was.
     tick(console->rxFilter(rx), "displayCheckbox");
     QVERIFY(!console->findChild<QCheckBox*>("displayAllRx")->isChecked());
+}
+
+// The mouse, the keyboard and an assistive tool's "toggle" (which clicks nothing) tick a
+// column's rows alike; a row toggled by such a tool reports its new filter.
+void TestConsole::everyToolTicksTheRows_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::newRow("mouse") << "mouse";
+    QTest::newRow("keyboard") << "keyboard";
+    QTest::newRow("assistive toggle") << "toggle";
+}
+
+void TestConsole::everyToolTicksTheRows()
+{
+    QFETCH(QString, tool);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    auto use = [&](QCheckBox* target) {
+        if (tool == "mouse") {
+            QTest::mouseClick(target, Qt::LeftButton);
+        } else if (tool == "keyboard") {
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Space);
+        } else {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(target);
+            QVERIFY(accessible && accessible->actionInterface());
+            accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        }
+    };
+    bool display = false;
+    bool onChange = false;
+
+    use(console->findChild<QCheckBox*>("displayAllRx"));
+    console->rxFilter(rx)->flags(&display, &onChange);
+    QVERIFY(display && !onChange);
+    console->rxFilter(both)->flags(&display, &onChange);
+    QVERIFY(display);
+    use(console->findChild<QCheckBox*>("displayChangeTx"));
+    console->txFilter(tx)->flags(&display, &onChange);
+    QVERIFY(!display && onChange);
+    use(console->findChild<QCheckBox*>("displayAllRx"));
+    console->rxFilter(rx)->flags(&display, &onChange);
+    QVERIFY(!display);
+
+    QSignalSpy widgetSpy(console, &ConsoleWidget::FilterUpdated);
+    use(box(console->rxFilter(rx), "onChangeCheckbox"));
+    QCOMPARE(widgetSpy.count(), 1);
+    QCOMPARE(widgetSpy.at(0).at(0).value<Frame*>(), rx);
+    QCOMPARE(widgetSpy.at(0).at(2).toBool(), true);
 }
 
 void TestConsole::rowClickSignalsInOrder()
@@ -320,6 +383,31 @@ void TestConsole::viewFollowsNewestUnlessScrolledUp()
     QCOMPARE(model->line(view->rowAt(view->viewport()->height() - 1)).value(0), 600u);
 }
 
+// A long line that went by in a batch, never on screen, still widens the column, so that it
+// can be scrolled to.
+void TestConsole::columnAsWideAsTheWidestLineSeen()
+{
+    console->findChild<QPushButton*>("enableTraceButton")->setChecked(true);
+    console->rxFilter(rx)->setDisplay(true);
+    console->resize(250, 444);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    auto* view = console->findChild<QTableView*>("console");
+    controller->FrameReceived(rx, {1, 1});
+    console->lines()->flush();
+
+    controller->FrameReceived(rx, {4000000000u, 4000000000u});
+    const QString longLine = consoleLine(console->lines()->line(1));
+    for (uint32_t i = 0; i < 500; ++i)
+        controller->FrameReceived(rx, {i % 10, 0});
+    console->lines()->flush();
+    QVERIFY(view->rowAt(0) > 1); // the long line is off screen
+    const int longWidth = ConsoleLineDelegate::lineWidth(longLine, view->font());
+    QVERIFY2(view->columnWidth(0) >= longWidth,
+             qPrintable(QString("%1 < %2").arg(view->columnWidth(0)).arg(longWidth)));
+    QVERIFY(longWidth > view->viewport()->width());
+}
+
 void TestConsole::saveAsTextAndCandump()
 {
     console->findChild<QPushButton*>("enableTraceButton")->setChecked(true);
@@ -369,6 +457,53 @@ void TestConsole::saveAsTextAndCandump()
     QVERIFY(!saveConsoleLines(*model, bad, ConsoleFileFormat::Text, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!QFile::exists(bad));
+}
+
+// A disk that fills during the save, made by the system's own limit on the size of a file this
+// process writes (it binds root as well): the failing write comes from the kernel.
+void TestConsole::failedSaveKeepsOldFileAndSaysWhy_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("full inside a large block") << 40000 << 300000;
+    QTest::newRow("full inside the last, short block") << 50 << 1000;
+}
+
+void TestConsole::failedSaveKeepsOldFileAndSaysWhy()
+{
+    QFETCH(int, records);
+    QFETCH(int, limit);
+    console->findChild<QPushButton*>("enableTraceButton")->setChecked(true);
+    console->rxFilter(rx)->setDisplay(true);
+    for (int i = 0; i < records; ++i)
+        controller->FrameReceived(rx, {uint32_t(i), 7});
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("trace.txt");
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the previous trace\n");
+    }
+    QString error;
+    bool ok = true;
+    {
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tight = saved;
+        tight.rlim_cur = rlim_t(limit);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
+        ok = saveConsoleLines(*console->lines(), path, ConsoleFileFormat::Text, &error);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    QVERIFY(!ok);
+    QVERIFY2(!error.isEmpty() && error != QLatin1String("Unknown error"), qPrintable(error));
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("the previous trace\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"trace.txt"});
 }
 
 QTEST_MAIN(TestConsole)

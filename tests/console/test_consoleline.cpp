@@ -39,6 +39,7 @@ private slots:
     void line();
     void plainLineHasNoTags();
     void candumpLine();
+    void receptionKeepsWhatWasOnTheBus();
 };
 
 void TestConsoleLine::line_data()
@@ -115,6 +116,8 @@ void TestConsoleLine::line()
     // The identifier is the one of the moment the frame was traced.
     frame.identifier = 0xFFFFFFFF;
     QCOMPARE(consoleLine(record), expected);
+    // The column width follows this count, taken without building the line.
+    QCOMPARE(consoleLineLength(record), consolePlainLine(record).size());
 }
 
 void TestConsoleLine::plainLineHasNoTags()
@@ -146,6 +149,41 @@ void TestConsoleLine::candumpLine()
     empty.identifier = 0x5B00000;
     const ConsoleRecord reset(1000000, &empty, {}, 0);
     QCOMPARE(consoleCandumpLine(reset), QByteArray("(1.000000) can0 05B00000#"));
+}
+
+// A 4-byte meas4: the line shows the two fields it carries and not the two it does not; the
+// candump line has its 4 bytes (not 8 rebuilt from values) and the time it was received.
+void TestConsoleLine::receptionKeepsWhatWasOnTheBus()
+{
+    Frame meas4;
+    meas4.name = "meas4";
+    meas4.identifier = 0x4800005;
+    meas4.length = 8;
+    meas4.fields = {field("vHigh1", Unsigned, {}, 0, 1), field("vLow1", Unsigned, {}, 2, 3),
+                    field("vHigh2", Unsigned, {}, 4, 5), field("vLow2", Unsigned, {}, 6, 7)};
+    FrameReception reception;
+    reception.frame = &meas4;
+    reception.timeUs = sampleTimeUs();
+    reception.source = 5;
+    reception.length = 4;
+    const uint8_t bytes[] = {0x11, 0x01, 0x22, 0x02};
+    std::copy(bytes, bytes + 4, reception.data);
+    reception.values = meas4.receivedValues(reception.data, reception.length);
+    QCOMPARE(reception.values, (QVector<uint32_t>{0x111, 0x222, 0, 0}));
+
+    const ConsoleRecord record(reception);
+    QCOMPARE(consolePlainLine(record),
+             QString("14:03:27.045 | meas4 | 0x04800005 | 0x5 | vHigh1 : 273 | vLow1 : 546"));
+    QCOMPARE(consoleLineLength(record), consolePlainLine(record).size());
+    QCOMPARE(consoleCandumpLine(record), QString("(%1.%2) can0 04800005#11012202")
+                                             .arg(sampleTimeUs() / 1000000)
+                                             .arg(sampleTimeUs() % 1000000, 6, 10, QChar('0'))
+                                             .toLatin1());
+
+    // An 8-byte one shows all four.
+    reception.length = 8;
+    reception.values = {1, 2, 3, 4};
+    QVERIFY(consolePlainLine(ConsoleRecord(reception)).endsWith("vHigh2 : 3 | vLow2 : 4"));
 }
 
 QTEST_GUILESS_MAIN(TestConsoleLine)

@@ -18,6 +18,7 @@
 #include <QTimerEvent>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -59,6 +60,35 @@ public:
 protected:
     void ShowCommunicationError() override { ++errorBoxes; }
     qint64 ClockMs() const override { return now; }
+};
+
+// A GUI-side controller fed by the hub's deliveries on the test thread.
+class Sink : public Controller
+{
+public:
+    Sink() : Controller(nullptr) {}
+    QWidget* GetWidget() override { return nullptr; }
+    void FrameReceived(Frame* frame, QVector<uint32_t> fieldValues) override
+    {
+        frames.append(frame);
+        values.append(fieldValues);
+    }
+    QVector<Frame*> frames;
+    QVector<QVector<uint32_t>> values;
+};
+
+// The posted events of the program's own types that reach an object (the hub's stack
+// deliveries are direct calls, not events, and pass no filter).
+class PostedEvents : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() >= QEvent::User)
+            ++count;
+        return false;
+    }
+    int count = 0;
 };
 
 // Receives FrameReceivedEvent queued, on the test thread.
@@ -134,6 +164,8 @@ private slots:
     void silenceRaisesTimeout();
     void receptionUpdatesRows();
     void receptionOnAnotherThread();
+    void shortFrameAfterLongOne();
+    void burstDeliveredOnceInOrderWithOneWakeUp();
     void periodicBookkeeping();
     void latePeriodicTicksKeepTheRate();
     void singleSendAndRefusal();
@@ -250,6 +282,75 @@ void TestMessageBoxController::receptionOnAnotherThread()
     QTRY_COMPARE(relay.frames.size(), 5);
     QCOMPARE(relay.frames.last().first, catalogueFrame(ObjMeas3));
     QCOMPARE(relay.frames.last().second, (QVector<uint32_t>{0xFFFFFFFE, 4, 0, 0}));
+}
+
+// A 4-byte meas4 after an 8-byte one: the fields it does not carry read 0, not the older
+// frame's bytes still in the buffer, and the reception keeps the received length and bytes.
+void TestMessageBoxController::shortFrameAfterLongOne()
+{
+    QSignalSpy direct(controller.get(), &MessageBoxController::FrameReceivedEvent);
+    QVector<FrameReception> delivered;
+    connect(controller.get(), &MessageBoxController::FrameReceptionEvent, this,
+            [&](const FrameReception& r) { delivered.append(r); });
+    const qint64 before = QDateTime::currentMSecsSinceEpoch() * 1000;
+    receive(0x4800000, {0x10, 0, 0x20, 0, 0x30, 0, 0x40, 0});
+    receive(0x4800000, {0x11, 0, 0x21, 0});
+    QCOMPARE(direct.count(), 2);
+    QCOMPARE(direct.at(0).at(1).value<QVector<uint32_t>>(),
+             (QVector<uint32_t>{0x10, 0x20, 0x30, 0x40}));
+    QCOMPARE(direct.at(1).at(1).value<QVector<uint32_t>>(), (QVector<uint32_t>{0x11, 0x21, 0, 0}));
+
+    QTRY_COMPARE(delivered.size(), 2);
+    const FrameReception& shortOne = delivered.at(1);
+    QCOMPARE(shortOne.frame, catalogueFrame(ObjMeas4));
+    QCOMPARE(shortOne.length, 4u);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(shortOne.data), 8),
+             QByteArray("\x11\x00\x21\x00\x00\x00\x00\x00", 8));
+    QCOMPARE(shortOne.values, (QVector<uint32_t>{0x11, 0x21, 0, 0}));
+    QVERIFY(shortOne.timeUs >= before && shortOne.timeUs >= delivered.at(0).timeUs);
+    QVERIFY(shortOne.timeUs <= QDateTime::currentMSecsSinceEpoch() * 1000 + 1000);
+}
+
+// A burst from another thread while the GUI thread is busy: the parameter manager's direct
+// connection has every frame before the burst ends; each GUI receiver then gets every frame
+// once, in order, after a single wake-up of the GUI thread.
+void TestMessageBoxController::burstDeliveredOnceInOrderWithOneWakeUp()
+{
+    const int count = 5000;
+    std::atomic<int> direct{0};
+    connect(
+        controller.get(), &MessageBoxController::FrameReceivedEvent, this,
+        [&direct](Frame*, QVector<uint32_t>, uint) { direct.fetch_add(1); }, Qt::DirectConnection);
+    Sink sinks[3];
+    for (Sink& sink : sinks)
+        connect(controller.get(), &MessageBoxController::FrameReceptionEvent, &sink,
+                &Controller::FrameDelivered);
+    QCoreApplication::processEvents(); // nothing of the set-up left in the queue
+    PostedEvents wakeUps;
+    controller->installEventFilter(&wakeUps);
+
+    std::thread receiver([count] {
+        for (int i = 0; i < count; ++i) {
+            const uint32_t n = uint32_t(i);
+            receive(0x3D00000, {uint8_t(n), uint8_t(n >> 8), 0, 0, 1, 2, 3, 4});
+        }
+    });
+    receiver.join();
+    QCOMPARE(direct.load(), count);
+    for (const Sink& sink : sinks)
+        QCOMPARE(sink.frames.size(), 0); // nothing before the GUI thread turns
+
+    for (const Sink& sink : sinks)
+        QTRY_COMPARE_WITH_TIMEOUT(sink.frames.size(), count, 30000);
+    controller->removeEventFilter(&wakeUps);
+    QCOMPARE(wakeUps.count, 1);
+    for (const Sink& sink : sinks) {
+        for (int i = 0; i < count; ++i) {
+            if (sink.frames[i] != catalogueFrame(ObjMeas2) ||
+                sink.values[i] != QVector<uint32_t>{uint32_t(i), 0x04030201u})
+                QFAIL(qPrintable(QString("frame %1 lost, doubled or out of order").arg(i)));
+        }
+    }
 }
 
 void TestMessageBoxController::periodicBookkeeping()
