@@ -27,7 +27,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -116,6 +119,21 @@ int main(int argc, char** argv)
         beats.push_back(double(beatClock.nsecsElapsed()) / 1e6);
         beatClock.restart();
     });
+    // The same heartbeat on a plain thread: what it misses, the machine took from the whole
+    // process, not the GUI thread's work.
+    std::atomic<bool> beating{true}; // cleared by the GUI thread, read by the reference beat
+    double referenceLongest = 0;     // written by the reference beat, read after its join
+    std::thread reference([&] {
+        auto previous = std::chrono::steady_clock::now();
+        while (beating.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const auto now = std::chrono::steady_clock::now();
+            referenceLongest =
+                std::max(referenceLongest,
+                         std::chrono::duration<double, std::milli>(now - previous).count());
+            previous = now;
+        }
+    });
     const double cpu0 = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
@@ -137,6 +155,8 @@ int main(int argc, char** argv)
     const double cpu = cpuSeconds() - cpu0;
     const double seconds = wall.elapsed() / 1000.0;
     heartbeat.stop();
+    beating = false;
+    reference.join();
     const double rssAfter = rssMiB();
     const qint64 storeBytes = store.bytesUsed();
     qint64 stored = 0;
@@ -188,6 +208,9 @@ int main(int argc, char** argv)
                 "50 ms)\n",
                 beats.empty() ? 0.0 : *std::max_element(beats.begin(), beats.end()),
                 percentile(beats, 99));
+    std::printf("a plain thread's 10 ms beat at the same time: longest %.1f ms (what the machine "
+                "took from the whole process)\n",
+                referenceLongest);
     std::printf("program CPU: %.2f s in %.1f s, %.1f %% of one core (goal under 25 %%)\n", cpu,
                 seconds, 100.0 * cpu / seconds);
     std::printf("plots' samples: %.1f MiB after the run (%.1f MiB before); at %.0f samples/s per "
