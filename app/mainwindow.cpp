@@ -11,6 +11,7 @@
 #include "messaging/messageboxcontroller.h"
 #include "parameters/parametercontroller.h"
 #include "parameters/parametermanager.h"
+#include "plots/plotscontroller.h"
 #include "settings/bitrateselectionwindow.h"
 #include "settings/dialogloop.h"
 #include "settings/expertmodewindow.h"
@@ -24,7 +25,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QMessageBox>
+#include <QTabWidget>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -51,6 +54,11 @@ MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
     parameterCtrl = new ParameterController(parameterManager);
     calibrationCtrl = new CalibrationController(parameterManager, ui->tabCalibration);
     ui->tabCalibration->layout()->addWidget(calibrationCtrl->GetWidget());
+    tabPlots = new QWidget;
+    tabPlots->setObjectName(QStringLiteral("tabPlots"));
+    new QVBoxLayout(tabPlots);
+    ui->tabs->addTab(tabPlots, tr("Courbes"));
+    plotsCtrl = new PlotsController(rxFrames, tabPlots);
 
     PersistenceManager::instance()->registerItem(&expertMode);
     PersistenceManager::instance()->registerItem(&security);
@@ -95,6 +103,8 @@ MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
             &ConsoleController::FrameSent);
     connect(messageBoxCtrl, &MessageBoxController::FrameReceptionEvent, calibrationCtrl,
             &CalibrationController::FrameDelivered);
+    connect(messageBoxCtrl, &MessageBoxController::FrameReceptionEvent, plotsCtrl,
+            &PlotsController::FrameDelivered);
 
     connect(ui->actionUpdateParameters, &QAction::triggered, parameterCtrl,
             &ParameterController::ShowModificationWindow);
@@ -141,6 +151,7 @@ MainWindow::~MainWindow()
     delete parameterCtrl;
     delete calibrationCtrl;
     delete parameterManager;
+    delete plotsCtrl;
 }
 
 void MainWindow::applyMode(bool rebuild)
@@ -154,12 +165,14 @@ void MainWindow::applyMode(bool rebuild)
         ui->tabs->show();
         controlCtrl = new ControlWidgetController(ui->tabCustom);
         ui->tabCustom->layout()->addWidget(controlCtrl->GetWidget());
+        placeControlAndPlots();
         ui->statusBar->show();
     } else {
         ui->actionMode_expert->setText(tr("Mode expert"));
         ui->tabs->hide();
-        controlCtrl = new ControlWidgetController(ui->centralWidget);
-        ui->centralWidget->layout()->addWidget(controlCtrl->GetWidget());
+        QWidget* controlPage = placeControlAndPlots();
+        controlCtrl = new ControlWidgetController(controlPage);
+        controlPage->layout()->addWidget(controlCtrl->GetWidget());
         ui->centralWidget->setStyleSheet(QStringLiteral("#centralWidget{background:white}"));
         ui->statusBar->hide();
     }
@@ -180,6 +193,38 @@ void MainWindow::applyMode(bool rebuild)
     connect(controlCtrl, &ControlWidgetController::FrameSentEvent, consoleCtrl,
             &ConsoleController::FrameSent);
     connectCalibration();
+}
+
+// The plots follow the mode: a tab among the expert tabs, or the second of two tabs beside
+// the control panel in operator mode. Returns the operator's control page (null in expert
+// mode).
+QWidget* MainWindow::placeControlAndPlots()
+{
+    QWidget* plots = plotsCtrl->GetWidget();
+    if (expertModeActive) {
+        tabPlots->layout()->addWidget(plots);
+        if (operatorTabs)
+            operatorTabs->hide();
+        return nullptr;
+    }
+    if (!operatorTabs) {
+        operatorTabs = new QTabWidget(ui->centralWidget);
+        operatorTabs->setObjectName(QStringLiteral("operatorTabs"));
+        auto* controlPage = new QWidget;
+        controlPage->setObjectName(QStringLiteral("operatorControlPage"));
+        controlPage->setStyleSheet(QStringLiteral("#operatorControlPage{background:white}"));
+        new QVBoxLayout(controlPage);
+        controlPage->layout()->setContentsMargins(0, 0, 0, 0);
+        operatorTabs->addTab(controlPage, tr("Contrôle du convertisseur"));
+        auto* plotsPage = new QWidget;
+        new QVBoxLayout(plotsPage);
+        operatorTabs->addTab(plotsPage, tr("Courbes"));
+        ui->centralWidget->layout()->addWidget(operatorTabs);
+    }
+    operatorTabs->widget(1)->layout()->addWidget(plots);
+    operatorTabs->setCurrentIndex(0);
+    operatorTabs->show();
+    return operatorTabs->widget(0);
 }
 
 // The calibration drives the control panel of the current mode; the connections to a

@@ -18,6 +18,8 @@ class LangInfo;
 class MessageBoxController;
 class ParameterController;
 class ParameterManager;
+class PlotsController;
+class QTabWidget;
 
 class MainWindow : public QMainWindow
 {
@@ -34,6 +36,7 @@ public:
     ParameterController* parameterController() const { return parameterCtrl; }
     ParameterManager* parameterManagerObject() const { return parameterManager; }
     CalibrationController* calibrationController() const { return calibrationCtrl; }
+    PlotsController* plotsController() const { return plotsCtrl; }
 
 public slots:
     void changeBitrate();
@@ -55,6 +58,7 @@ protected:
 private:
     void applyMode(bool rebuild);
     void connectCalibration();
+    QWidget* placeControlAndPlots();
     bool restartCan();
     void showCanRestartError();
 
@@ -65,6 +69,11 @@ private:
     ParameterManager* parameterManager = nullptr;
     ParameterController* parameterCtrl = nullptr;
     CalibrationController* calibrationCtrl = nullptr;
+    PlotsController* plotsCtrl = nullptr;
+    // The "Courbes" tab's pages: one among the expert tabs, and in operator mode a small tab
+    // bar beside the control panel.
+    QWidget* tabPlots = nullptr;
+    QTabWidget* operatorTabs = nullptr;
     CanInfos canInfos;
     LangInfo* langInfo;
     ExpertMode expertMode;

@@ -122,6 +122,20 @@ bool Converter::pin(const QString& name, double value)
     if (!known || !std::isfinite(value))
         return false;
     pins[name] = value;
+    ramps.remove(name);
+    return true;
+}
+
+bool Converter::ramp(const QString& name, double from, double to, double seconds)
+{
+    if (!std::isfinite(seconds) || seconds <= 0.0 || seconds > 86400.0 || !std::isfinite(to) ||
+        !pin(name, from))
+        return false;
+    Ramp r;
+    r.from = from;
+    r.to = to;
+    r.durationMs = qint64(seconds * 1000.0);
+    ramps[name] = r;
     return true;
 }
 
@@ -129,8 +143,10 @@ bool Converter::release(const QString& name)
 {
     if (name == QLatin1String("all")) {
         pins.clear();
+        ramps.clear();
         return true;
     }
+    ramps.remove(name);
     return pins.remove(name) > 0;
 }
 
@@ -308,6 +324,13 @@ void Converter::poll(qint64 nowMs)
     }
     const double dt = double(nowMs - lastPollMs) / 1000.0;
     lastPollMs = nowMs;
+    for (auto it = ramps.begin(); it != ramps.end(); ++it) {
+        Ramp& r = it.value();
+        if (r.startMs < 0)
+            r.startMs = nowMs;
+        const double f = std::min(1.0, double(nowMs - r.startMs) / double(r.durationMs));
+        pins[it.key()] = r.from + (r.to - r.from) * f;
+    }
 
     const uint32_t timeout = params[simparams::CanTimeout];
     // A silent converter hears nothing either, so it loses the communication as well.

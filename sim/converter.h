@@ -69,6 +69,9 @@ public:
     // "inTemp2", "outTemp2") in V, A or °C; false for an unknown name.
     bool pin(const QString& name, double value);
     bool release(const QString& name); // "all" releases every pin
+    // Pins a measurement to a straight line from `from` to `to` over `seconds`, counted from
+    // the next poll; the value then stays pinned at `to`. A release or a new pin ends it.
+    bool ramp(const QString& name, double from, double to, double seconds);
     // A refused identifier answers every "update" (or "read") with Failure and keeps its
     // value.
     void refuseWrites(uint32_t id, bool refuse);
@@ -143,6 +146,13 @@ private:
     qint64 saveAtMs = 0;
 
     QMap<QString, double> pins;
+    struct Ramp
+    {
+        double from = 0, to = 0;
+        qint64 durationMs = 0;
+        qint64 startMs = -1; // set by the first poll after the command
+    };
+    QMap<QString, Ramp> ramps;
     QSet<uint32_t> refusedWrites;
     QSet<uint32_t> refusedReads;
 };

@@ -309,6 +309,17 @@ QString Simulator::runCommand(const QString& line, bool* quit)
             return QStringLiteral("error: unknown quantity or bad value");
         return QStringLiteral("ok");
     }
+    if (cmd == QLatin1String("ramp") && w.size() == 5) {
+        if (!needConverter())
+            return noConverter;
+        bool ok1 = false, ok2 = false, ok3 = false;
+        const double from = w[2].toDouble(&ok1);
+        const double to = w[3].toDouble(&ok2);
+        const double seconds = w[4].toDouble(&ok3);
+        if (!ok1 || !ok2 || !ok3 || !converter->converter().ramp(w[1], from, to, seconds))
+            return QStringLiteral("error: expected ramp QUANTITY FROM TO SECONDS");
+        return QStringLiteral("ok");
+    }
     if (cmd == QLatin1String("release") && w.size() == 2) {
         if (!needConverter())
             return noConverter;

@@ -948,6 +948,10 @@ Please connect the CAN interface and choose &apos;CAN Configuration -&gt; Reconn
         <source>Restaurer une sauvegarde</source>
         <translation>Restore a backup</translation>
     </message>
+    <message>
+        <source>Courbes</source>
+        <translation>Plots</translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxController</name>
@@ -1315,6 +1319,170 @@ Please (re)connect the CAN interface and choose &apos;CAN Configuration -&gt; Re
     <message>
         <source>l&apos;entrée %1 n&apos;y serait pas lisible</source>
         <translation>the entry %1 would not be readable there</translation>
+    </message>
+</context>
+<context>
+    <name>PlotRecorder</name>
+    <message>
+        <source>Le champ %1 n&apos;existe pas.</source>
+        <translation>The field %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>Deux unités au plus peuvent être tracées ensemble (%1 et %2).</source>
+        <translation>At most two units can be plotted together (%1 and %2).</translation>
+    </message>
+    <message>
+        <source>brut</source>
+        <translation>raw</translation>
+    </message>
+</context>
+<context>
+    <name>PlotView</name>
+    <message>
+        <source>Temps (s)</source>
+        <translation>Time (s)</translation>
+    </message>
+</context>
+<context>
+    <name>PlotsController</name>
+    <message>
+        <source>Le maximum d&apos;un axe doit être supérieur à son minimum.</source>
+        <translation>An axis&apos;s maximum must be greater than its minimum.</translation>
+    </message>
+    <message>
+        <source>Valeur brute</source>
+        <translation>Raw value</translation>
+    </message>
+    <message>
+        <source>Cliquer sur les courbes pour lire leurs valeurs.</source>
+        <translation>Click on the plot to read the curves&apos; values.</translation>
+    </message>
+    <message>
+        <source>Curseur à %1 s</source>
+        <translation>Cursor at %1 s</translation>
+    </message>
+    <message>
+        <source>Enregistrer les courbes</source>
+        <translation>Save the plots</translation>
+    </message>
+    <message>
+        <source>Fichiers CSV (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>Le fichier %1 n&apos;a pas pu être écrit : %2</source>
+        <translation>The file %1 could not be written: %2</translation>
+    </message>
+    <message>
+        <source>Enregistrement de %1...</source>
+        <translation>Saving %1...</translation>
+    </message>
+    <message>
+        <source>Enregistré : %1 et %2</source>
+        <translation>Saved: %1 and %2</translation>
+    </message>
+</context>
+<context>
+    <name>PlotsWidget</name>
+    <message>
+        <source>Axe gauche</source>
+        <translation>Left axis</translation>
+    </message>
+    <message>
+        <source>Axe droit</source>
+        <translation>Right axis</translation>
+    </message>
+    <message>
+        <source>Gauche</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Droit</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>&amp;Champs tracés</source>
+        <translation>&amp;Plotted fields</translation>
+    </message>
+    <message>
+        <source>Trame / champ</source>
+        <translation>Frame / field</translation>
+    </message>
+    <message>
+        <source>Unité</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Champs tracés</source>
+        <translation>Plotted fields</translation>
+    </message>
+    <message>
+        <source>&amp;Pause</source>
+        <translation>P&amp;ause</translation>
+    </message>
+    <message>
+        <source>&amp;Suivre</source>
+        <translation>&amp;Follow</translation>
+    </message>
+    <message>
+        <source>Revenir aux dernières valeurs (touche Fin)</source>
+        <translation>Back to the newest values (End key)</translation>
+    </message>
+    <message>
+        <source>&amp;Durée affichée</source>
+        <translation>&amp;Time span</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>Durée affichée</source>
+        <translation>Time span</translation>
+    </message>
+    <message>
+        <source>Échelle &amp;automatique</source>
+        <translation>A&amp;utoscale</translation>
+    </message>
+    <message>
+        <source>&amp;Enregistrer</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Enregistre les valeurs gardées en CSV et la vue en PNG</source>
+        <translation>Saves the kept values as CSV and the view as PNG</translation>
+    </message>
+    <message>
+        <source>Échelle manuelle des axes</source>
+        <translation>Manual axis ranges</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 max</source>
+        <translation>%1 max</translation>
+    </message>
+    <message>
+        <source>%1 minimum</source>
+        <translation>%1 minimum</translation>
+    </message>
+    <message>
+        <source>%1 maximum</source>
+        <translation>%1 maximum</translation>
+    </message>
+    <message>
+        <source>Courbes</source>
+        <translation>Plots</translation>
+    </message>
+    <message>
+        <source>Molette ou +/- : zoom ; glisser ou flèches : déplacement ; clic : curseur ; Fin : suivre</source>
+        <translation>Wheel or +/-: zoom; drag or arrows: pan; click: cursor; End: follow</translation>
+    </message>
+    <message>
+        <source>brut</source>
+        <translation>raw</translation>
     </message>
 </context>
 <context>

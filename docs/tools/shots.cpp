@@ -14,6 +14,9 @@
 #include "parameters/parametermodificationwindow.h"
 #include "parameters/parametersdiffwindow.h"
 #include "parameters/parametersstatuswindow.h"
+#include "plots/plotscontroller.h"
+#include "plots/plotswidget.h"
+#include "plots/plotview.h"
 #include "settings/addresswindow.h"
 #include "settings/bitrateselectionwindow.h"
 #include "settings/expertmodewindow.h"
@@ -74,7 +77,8 @@ bool saveDialog(QDialog& dialog, const QDir& out, const QString& name)
     return ok;
 }
 
-// The settings the window reads at start: expert mode, so that every tab exists.
+// The settings the window reads at start: expert mode, so that every tab exists, and three
+// measurements on the "Courbes" tab.
 bool writeSettings()
 {
     const QString dir = QDir::homePath() + "/.DORIzoriVIZ";
@@ -83,7 +87,8 @@ bool writeSettings()
     QFile file(dir + "/persistentItems.ini");
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    file.write("[Mode]\nmode=1\nmodeEnable=0\n");
+    file.write("[Mode]\nmode=1\nmodeEnable=0\n"
+               "[Courbes]\nfields=meas4.vHigh1 meas4.vLow1 meas1.iHigh\nspanSeconds=20\n");
     file.close();
     return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
@@ -121,6 +126,24 @@ bool saveParameterWindows(MainWindow& window, const QDir& out)
     converter[7] = 2500;
     diff.setDiffText(compareParameters(converter, file));
     ok = saveDialog(diff, out, "parameters-diff") && ok;
+    return ok;
+}
+
+// The "Courbes" tab as the user sees it on a small screen, a cursor reading the curves.
+bool saveCurves(MainWindow& window, QTabWidget* tabs, const QDir& out)
+{
+    auto* page = window.findChild<QWidget*>("tabPlots");
+    PlotsController* plots = window.plotsController();
+    if (!page || !plots)
+        return false;
+    const QSize size = window.size();
+    window.resize(1024, 768);
+    tabs->setCurrentWidget(page);
+    settle(800);
+    emit plots->plotsWidget()->view()->cursorRequested(plots->recorder()->nowMs() / 1000.0 - 3.0);
+    settle(600);
+    const bool ok = save(&window, out, "curves");
+    window.resize(size);
     return ok;
 }
 
@@ -166,6 +189,8 @@ public:
             process.waitForFinished(2000);
         }
     }
+    // One command on the simulator's standard input; its answer is not waited for.
+    void command(const QByteArray& line) { process.write(line + '\n'); }
     bool start(const QString& program)
     {
         process.setProgram(program);
@@ -242,6 +267,10 @@ int main(int argc, char* argv[])
     Simulator simulator;
     if (!simulator.start(sim))
         return fail("converter-sim did not start: " + sim);
+    // Moving measurements for the curves, taken last.
+    simulator.command("ramp vHigh1 380 420 9");
+    simulator.command("ramp vLow1 52 46 11");
+    simulator.command("ramp iHigh1 4 16 10");
 
     LangInfo langItem;
     langItem.lang = lang == "en" ? 0 : 1;
@@ -267,6 +296,7 @@ int main(int argc, char* argv[])
             settle(i == 0 ? 300 : 1200);
             ok = save(&window, out, "expert-" + tabs->widget(i)->objectName()) && ok;
         }
+        ok = saveCurves(window, tabs, out) && ok;
         ok = saveOpenedLog(window, tabs, out) && ok;
         tabs->setCurrentIndex(0);
         ok = saveParameterWindows(window, out) && ok;

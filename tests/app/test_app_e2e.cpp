@@ -10,6 +10,7 @@
 #include "messaging/messageboxcontroller.h"
 #include "messaging/messageboxwidget.h"
 #include "messaging/txframewidget.h"
+#include "plots/plotscontroller.h"
 #include "recordingwindow.h"
 #include "settings/expertmodewindow.h"
 #include "settings/langinfo.h"
@@ -266,7 +267,11 @@ void TestAppEndToEnd::expertModeNeedsPassword()
     window->displayExpertMode();
     QVERIFY(window->isExpertModeActive());
     QVERIFY(tabs->isVisible());
-    QCOMPARE(tabs->count(), 4);
+    QCOMPARE(tabs->count(), 5);
+    // The curves go with the mode: among the expert tabs, or beside the operator's panel.
+    QWidget* plots = window->plotsController()->GetWidget();
+    QCOMPARE(tabs->tabText(4), QString("Courbes"));
+    QVERIFY(tabs->widget(4)->isAncestorOf(plots));
     QCOMPARE(action->text(), QString::fromUtf8("Mode Opérateur"));
     QVERIFY(window->findChild<QAction*>("actionLangue")->isVisible());
     // The rebuilt panel is live: it still commands and shows the converter.
@@ -276,6 +281,10 @@ void TestAppEndToEnd::expertModeNeedsPassword()
     QVERIFY(!window->isExpertModeActive());
     QVERIFY(!tabs->isVisible());
     QCOMPARE(action->text(), QString("Mode expert"));
+    auto* operatorTabs = window->findChild<QTabWidget*>("operatorTabs");
+    QVERIFY(operatorTabs->isVisible());
+    QCOMPARE(operatorTabs->tabText(1), QString("Courbes"));
+    QVERIFY(operatorTabs->widget(1)->isAncestorOf(plots));
 }
 
 void TestAppEndToEnd::reconnectAfterReplug()

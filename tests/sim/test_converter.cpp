@@ -85,6 +85,7 @@ private slots:
     void periodicFramesAndSilence();
     void plantFollowsTheSetpoint_data();
     void plantFollowsTheSetpoint();
+    void rampMovesThePinnedValue();
     void calibrationCorrectsTheReading_data();
     void calibrationCorrectsTheReading();
 };
@@ -400,6 +401,33 @@ void TestConverter::plantFollowsTheSetpoint()
     QVERIFY2(std::abs(late - expected) < 0.01 * expected, qPrintable(QString::number(late)));
     QVERIFY(std::abs(early - expected) > std::abs(late - expected)); // it ramps
     QVERIFY(rig.conv->plant().inTemp > 25.0);                        // losses warm it
+}
+
+void TestConverter::rampMovesThePinnedValue()
+{
+    Rig rig;
+    const auto vHigh = [&] {
+        return rig.conv->status()
+            .value("measurements")
+            .toObject()
+            .value("vHigh1")
+            .toObject()
+            .value("true")
+            .toDouble();
+    };
+    QVERIFY(!rig.conv->ramp("vHigh1", 100.0, 200.0, 0.0));
+    QVERIFY(!rig.conv->ramp("noSuchQuantity", 100.0, 200.0, 1.0));
+    QVERIFY(rig.conv->ramp("vHigh1", 100.0, 200.0, 1.0));
+    QCOMPARE(vHigh(), 100.0); // pinned at FROM until the first poll starts the clock
+    rig.advance(20);
+    QCOMPARE(vHigh(), 100.0);
+    rig.advance(500);
+    QCOMPARE(vHigh(), 150.0);
+    rig.advance(1000);
+    QCOMPARE(vHigh(), 200.0);                // and there it stays
+    QVERIFY(rig.conv->pin("vHigh1", 120.0)); // a new pin ends the ramp
+    rig.advance(100);
+    QCOMPARE(vHigh(), 120.0);
 }
 
 void TestConverter::calibrationCorrectsTheReading_data()

@@ -104,6 +104,7 @@ void TestProcess::helpListsEverything()
                              "raise NAME",
                              "clear NAME",
                              "set QUANTITY",
+                             "ramp QUANTITY FROM TO SECONDS",
                              "release",
                              "source",
                              "silent",
@@ -150,6 +151,9 @@ void TestProcess::commandsStatusAndExit()
 
     QCOMPARE(ask(&p, "raise hvilError"), QString("ok"));
     QCOMPARE(ask(&p, "set vLow1 52.5"), QString("ok"));
+    QVERIFY(ask(&p, "ramp vHigh1 100 200 0").startsWith("error:"));
+    QVERIFY(ask(&p, "ramp vHigh1 100 200").startsWith("error:"));
+    QCOMPARE(ask(&p, "ramp vHigh1 100 200 5"), QString("ok"));
     QVERIFY(ask(&p, "raise noSuchAlarm").startsWith("error:"));
     QVERIFY(ask(&p, "frobnicate").startsWith("error:"));
     // The status file follows within its 100 ms period.
