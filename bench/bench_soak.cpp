@@ -15,6 +15,7 @@
 #include "console/consolewidget.h"
 #include "control/controlwidgetcontroller.h"
 #include "messaging/messageboxcontroller.h"
+#include "parameters/parametercommunication.h"
 #include "parameters/parametercontroller.h"
 #include "parameters/parametermanager.h"
 #include "settings/langinfo.h"
@@ -119,10 +120,10 @@ int main(int argc, char** argv)
     std::vector<double> readSeconds;
     QElapsedTimer readClock;
     QObject::connect(manager, &ParameterManager::DownloadAllParametersFinished,
-                     [&](QVector<uint32_t> values) {
+                     [&](QVector<uint32_t> values, int end) {
                          reading = false;
                          readSeconds.push_back(readClock.nsecsElapsed() / 1e9);
-                         if (values.isEmpty())
+                         if (values.isEmpty() || end != ParameterCommunication::BulkComplete)
                              ++bulkReadsEmpty;
                      });
     auto bulkRead = [&] {

@@ -4,15 +4,6 @@
 
 #include <QCoreApplication>
 
-namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("ParameterComparison", text);
-}
-
-} // namespace
-
 QVector<ParameterChange> parameterChanges(const QVector<uint32_t>& converterValues,
                                           const QVector<uint32_t>& fileValues)
 {
@@ -46,13 +37,15 @@ QString compareParameters(const QVector<uint32_t>& converterValues,
 {
     const int c = converterValues.size();
     const int f = fileValues.size();
-    const QString missing = tr("manquant");
+    const QString missing = QCoreApplication::translate("ParameterComparison", "manquant");
     QString diff;
     const auto line = [&](int i, const QString& file, const QString& converter) {
-        diff += tr("Id : %1 - Fichier local : %2 - Convertisseur : %3")
+        diff += QCoreApplication::translate("ParameterComparison",
+                                            "Id : %1 - Fichier local : %2 - Convertisseur : %3")
                     .arg(parameterLabel(uint32_t(i)), file, converter);
         if (refused.contains(uint32_t(i)))
-            diff += tr(" - écriture refusée par le convertisseur");
+            diff += QCoreApplication::translate("ParameterComparison",
+                                                " - écriture refusée par le convertisseur");
         diff += QLatin1Char('\n');
     };
     for (int i = 0; i < qMax(c, f); ++i) {

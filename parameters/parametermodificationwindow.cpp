@@ -5,6 +5,7 @@
 #include "parameters/parametertable.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 
 #include <limits>
@@ -23,6 +24,10 @@ ParameterModificationWindow::ParameterModificationWindow(QWidget* parent)
     // "Modifier" writes what the field shows: never while it shows nothing, which would be
     // written as 0.
     ui->updateButton->setEnabled(false);
+    // Typing goes through the edit's signal (the spin box says nothing when the user empties
+    // it), the arrows through the spin box's; changes made here call updateWriteButton.
+    connect(ui->valueSpinBox->findChild<QLineEdit*>(), &QLineEdit::textChanged, this,
+            &ParameterModificationWindow::updateWriteButton);
     connect(ui->valueSpinBox, &QSpinBox::textChanged, this,
             &ParameterModificationWindow::updateWriteButton);
     connect(ui->saveButton, &QPushButton::clicked, this,
@@ -53,6 +58,7 @@ void ParameterModificationWindow::setUnit(const QString& text)
     ui->valueSpinBox->setValue(0);
     ui->valueSpinBox->clear();
     ui->unit->setText(text);
+    updateWriteButton();
 }
 
 uint32_t ParameterModificationWindow::currentId() const
@@ -90,6 +96,7 @@ void ParameterModificationWindow::showResult(uint32_t id, uint32_t value, bool o
     if (!ok) {
         // What the field showed may no longer be what the converter holds.
         ui->valueSpinBox->clear();
+        updateWriteButton();
         showError(tr("Erreur"),
                   tr("Une erreur est apparue. Vérifiez que le convertisseur est en mode "
                      "Réglage/Maintenance."));
@@ -99,6 +106,7 @@ void ParameterModificationWindow::showResult(uint32_t id, uint32_t value, bool o
     if (index >= 0)
         ui->paramComboBox->setCurrentIndex(index);
     ui->valueSpinBox->setValue(int32_t(value));
+    updateWriteButton();
 }
 
 void ParameterModificationWindow::keyPressEvent(QKeyEvent* event)

@@ -574,8 +574,44 @@ Aborted</translation>
 <context>
     <name>CsvParameter</name>
     <message>
-        <source>La ligne %1 du fichier n&apos;est pas un identifiant suivi d&apos;une valeur hexadécimale : « %2 ».</source>
-        <translation>Line %1 of the file is not an identifier followed by a hexadecimal value: &quot;%2&quot;.</translation>
+        <source>il dépasse %1 Kio, la taille maximale d&apos;un fichier de paramètres</source>
+        <translation>it is larger than %1 KiB, the largest a parameter file can be</translation>
+    </message>
+    <message>
+        <source>ce n&apos;est pas un fichier ordinaire</source>
+        <translation>it is not a regular file</translation>
+    </message>
+    <message>
+        <source>il a changé pendant la lecture</source>
+        <translation>it changed while being read</translation>
+    </message>
+    <message>
+        <source>le disque est plein</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>il ne contient aucun paramètre</source>
+        <translation>it holds no parameter</translation>
+    </message>
+    <message>
+        <source>La ligne 1 du fichier n&apos;est pas la ligne de version « HMI version :,…, » : « %1 ».</source>
+        <translation>Line 1 of the file is not the version line “HMI version :,…,”: “%1”.</translation>
+    </message>
+    <message>
+        <source>La ligne 2 du fichier n&apos;est pas la ligne des titres « %1 » : « %2 ».</source>
+        <translation>Line 2 of the file is not the column-title line “%1”: “%2”.</translation>
+    </message>
+    <message>
+        <source>La ligne %1 du fichier n&apos;est pas un identifiant décimal suivi d&apos;une valeur hexadécimale et d&apos;une virgule : « %2 ».</source>
+        <translation>Line %1 of the file is not a decimal identifier followed by a hexadecimal value and a comma: “%2”.</translation>
+    </message>
+    <message>
+        <source>La ligne %1 du fichier porte l&apos;identifiant %2 au lieu de %3 : « %4 ».</source>
+        <translation>Line %1 of the file holds identifier %2 instead of %3: “%4”.</translation>
+    </message>
+    <message>
+        <source>La ligne %1 du fichier dépasse les %2 paramètres du convertisseur : « %3 ».</source>
+        <translation>Line %1 of the file goes past the converter&apos;s %2 parameters: “%3”.</translation>
     </message>
 </context>
 <context>
@@ -808,6 +844,10 @@ Please connect the CAN interface and choose &apos;CAN Configuration -&gt; Reconn
         <translation>The settings could not be saved to the file %1.
 %2</translation>
     </message>
+    <message>
+        <source>Restaurer une sauvegarde</source>
+        <translation>Restore a backup</translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxController</name>
@@ -846,24 +886,25 @@ Please (re)connect the CAN interface and choose &apos;CAN Configuration -&gt; Re
     </message>
 </context>
 <context>
+    <name>ParameterBackups</name>
+    <message>
+        <source>le dossier %1 ne peut pas être créé</source>
+        <translation>the folder %1 cannot be created</translation>
+    </message>
+</context>
+<context>
     <name>ParameterComparison</name>
     <message>
-        <source>Id : %1 - Fichier local : %2 - Convertisseur : %3
-</source>
-        <translation>Id: %1 - Local file: %2 - Converter: %3
-</translation>
+        <source>manquant</source>
+        <translation>missing</translation>
     </message>
     <message>
-        <source>Id : %1 - Fichier local : %2 - Convertisseur : manquant
-</source>
-        <translation>Id: %1 - Local file: %2 - Converter: missing
-</translation>
+        <source>Id : %1 - Fichier local : %2 - Convertisseur : %3</source>
+        <translation>Id: %1 - Local file: %2 - Converter: %3</translation>
     </message>
     <message>
-        <source>Id : %1 - Fichier local : manquant - Convertisseur : %2
-</source>
-        <translation>Id: %1 - Local file: missing - Converter: %2
-</translation>
+        <source> - écriture refusée par le convertisseur</source>
+        <translation> - write refused by the converter</translation>
     </message>
 </context>
 <context>
@@ -895,10 +936,6 @@ Please (re)connect the CAN interface and choose &apos;CAN Configuration -&gt; Re
     <message>
         <source>Ouvrir le fichier de paramètres</source>
         <translation>Open the parameter file</translation>
-    </message>
-    <message>
-        <source>Le fichier « %1 » ne peut pas être lu : %2</source>
-        <translation>The file &quot;%1&quot; cannot be read: %2</translation>
     </message>
     <message>
         <source>Aucun paramètre n&apos;a été envoyé.</source>
@@ -943,6 +980,102 @@ Please (re)connect the CAN interface and choose &apos;CAN Configuration -&gt; Re
     <message>
         <source>Les paramètres n&apos;ont pas pu être lus : le convertisseur ne répond plus ou refuse la lecture. Aucun fichier n&apos;a été écrit.</source>
         <translation>The parameters could not be read: the converter no longer answers or refuses to be read. No file was written.</translation>
+    </message>
+    <message>
+        <source>Arrêt après le paramètre en cours…</source>
+        <translation>Stopping after the current parameter…</translation>
+    </message>
+    <message>
+        <source>Restaurer une sauvegarde</source>
+        <translation>Restore a backup</translation>
+    </message>
+    <message>
+        <source>Le fichier « %1 » ne peut pas être importé : %2.</source>
+        <translation>The file “%1” cannot be imported: %2.</translation>
+    </message>
+    <message>
+        <source>Lecture des valeurs actuelles du convertisseur</source>
+        <translation>Reading the converter&apos;s current values</translation>
+    </message>
+    <message>
+        <source>Le fichier contient %1 paramètres, le convertisseur n&apos;en a que %2.</source>
+        <translation>The file holds %1 parameters; the converter has only %2.</translation>
+    </message>
+    <message>
+        <source>Le fichier ne change aucun paramètre du convertisseur : rien n&apos;a été écrit.</source>
+        <translation>The file changes none of the converter&apos;s parameters: nothing was written.</translation>
+    </message>
+    <message>
+        <source>Les valeurs actuelles n&apos;ont pas pu être sauvegardées dans %1 : %2.</source>
+        <translation>The current values could not be backed up in %1: %2.</translation>
+    </message>
+    <message>
+        <source>Les valeurs actuelles sont sauvegardées dans %1.</source>
+        <translation>The current values are backed up in %1.</translation>
+    </message>
+    <message>
+        <source>Le fichier ne contient que les paramètres 0 à %1 ; les autres ne sont pas modifiés.</source>
+        <translation>The file holds only parameters 0 to %1; the others are not changed.</translation>
+    </message>
+    <message>
+        <source>Aucun paramètre n&apos;a été écrit.</source>
+        <translation>No parameter was written.</translation>
+    </message>
+    <message>
+        <source>Paramètres écrits : %1.</source>
+        <translation>Parameters written: %1.</translation>
+    </message>
+    <message>
+        <source>L&apos;écriture a été annulée après le paramètre en cours.</source>
+        <translation>The write was cancelled after the current parameter.</translation>
+    </message>
+    <message>
+        <source>Le convertisseur ne répond plus : l&apos;écriture a été arrêtée après %1 réponses manquantes.</source>
+        <translation>The converter no longer answers: the write was stopped after %1 missing answers.</translation>
+    </message>
+    <message>
+        <source>Ecritures refusées : %1.</source>
+        <translation>Writes refused: %1.</translation>
+    </message>
+    <message>
+        <source>La lecture des valeurs actuelles a été annulée.</source>
+        <translation>Reading the current values was cancelled.</translation>
+    </message>
+    <message>
+        <source>Les valeurs actuelles du convertisseur n&apos;ont pas pu être lues : le convertisseur ne répond plus ou refuse la lecture.</source>
+        <translation>The converter&apos;s current values could not be read: the converter no longer answers or refuses to be read.</translation>
+    </message>
+    <message>
+        <source>Les paramètres ont été écrits mais n&apos;ont pas pu être relus pour vérification.</source>
+        <translation>The parameters were written but could not be read back for verification.</translation>
+    </message>
+    <message>
+        <source>La lecture a été annulée. Aucun fichier n&apos;a été écrit.</source>
+        <translation>The read was cancelled. No file was written.</translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;a pas été écrit : %2. Un fichier de ce nom déjà présent reste tel qu&apos;il était.</source>
+        <translation>“%1” was not written: %2. A file of that name that was already there stays as it was.</translation>
+    </message>
+    <message>
+        <source>Ecriture en cours</source>
+        <translation>Write in progress</translation>
+    </message>
+    <message>
+        <source>Des paramètres sont en cours d&apos;écriture dans le convertisseur. Arrêter l&apos;écriture et quitter ?</source>
+        <translation>Parameters are being written into the converter. Stop the write and quit?</translation>
+    </message>
+    <message>
+        <source>L&apos;écriture a été arrêtée.</source>
+        <translation>The write was stopped.</translation>
+    </message>
+    <message>
+        <source>Le paramètre %1 a été envoyé sans que le convertisseur le confirme.</source>
+        <translation>Parameter %1 was sent without the converter confirming it.</translation>
+    </message>
+    <message>
+        <source>Ecriture arrêtée</source>
+        <translation>Write stopped</translation>
     </message>
 </context>
 <context>
@@ -1008,10 +1141,53 @@ Please (re)connect the CAN interface and choose &apos;CAN Configuration -&gt; Re
     </message>
 </context>
 <context>
+    <name>ParametersReviewWindow</name>
+    <message>
+        <source>Paramètres modifiés par le fichier</source>
+        <translation>Parameters changed by the file</translation>
+    </message>
+    <message>
+        <source>&amp;Paramètres que l&apos;écriture va modifier (%1) :</source>
+        <translation>&amp;Parameters the write will change (%1):</translation>
+    </message>
+    <message>
+        <source>Id</source>
+        <translation>Id</translation>
+    </message>
+    <message>
+        <source>Paramètre</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Unité</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>Valeur actuelle</source>
+        <translation>Current value</translation>
+    </message>
+    <message>
+        <source>Nouvelle valeur</source>
+        <translation>New value</translation>
+    </message>
+    <message>
+        <source>Ecrire</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>ParametersStatusWindow</name>
     <message>
         <source>Progression</source>
         <translation>Progress</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

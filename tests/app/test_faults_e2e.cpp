@@ -51,6 +51,9 @@ const char* const kAdapterError =
     "Une erreur est apparue lors de la communication avec l'interface";
 const char* const kReadFailed = "Les paramètres n'ont pas pu être lus : le convertisseur ne "
                                 "répond plus ou refuse la lecture.";
+const char* const kWriteLost = "Le convertisseur ne répond plus : l'écriture a été arrêtée "
+                               "après 3 réponses manquantes.\nParamètres écrits : 3 - "
+                               "PAR_PARAM_VLOW_GAIN, 4 - PAR_PARAM_VLOW_OFFSET (mV)";
 const char* const kSaveFailed = "Une erreur est apparue lors de l'enregistrement des paramètres.";
 const char* const kSingleFailed = "Une erreur est apparue. Vérifiez que le convertisseur";
 const char* const kNoMaintenance = "Le convertisseur n'est pas passé en mode maintenance.";
@@ -319,14 +322,22 @@ void TestFaultsEndToEnd::fault_data()
         << Operation::CalibrationSelect << Fault::SimCommand << QByteArray("refuse read 5")
         << QByteArray("accept read 5") << false << noArgs << false << true
         << QStringList{kCalibrationReadFailed};
-    // The bulk write goes on past a refusal; the read-back shows what did not take.
+    // The bulk write goes on past a refusal; the read-back shows what did not take, and that
+    // the converter refused it.
     const uint32_t stopTime = simDefaults()[kStopTime];
     QTest::newRow("Failure to a write of an import")
         << Operation::Import << Fault::SimCommand << QByteArray("refuse write 65")
         << QByteArray("accept write 65") << false << noArgs << false << true
-        << QStringList{QStringLiteral("Id : 65 - Fichier local : %1 - Convertisseur : %2\n")
-                           .arg(stopTime + 1)
-                           .arg(stopTime)};
+        << QStringList{QStringLiteral("Id : 65 - PAR_PARAM_STOP_TIME (100ms) - Fichier local : "
+                                      "%1 - Convertisseur : %2 - écriture refusée par le "
+                                      "convertisseur\n")
+                           .arg(QString::number(stopTime + 1, 16).toUpper(),
+                                QString::number(stopTime, 16).toUpper())};
+    // The adapter goes while the file's values are written: the write stops after three
+    // missing answers instead of waiting out every parameter, and says what was written.
+    QTest::newRow("adapter unplugged during an import")
+        << Operation::Import << Fault::SimCommand << QByteArray("unplug") << QByteArray("plug")
+        << true << noArgs << true << false << QStringList{kWriteLost};
 }
 
 void TestFaultsEndToEnd::fault()
@@ -367,6 +378,10 @@ void TestFaultsEndToEnd::fault()
     if (operation == Operation::Import) {
         QVector<uint32_t> values = simDefaults();
         values[kStopTime] += 1;
+        if (midway) { // long enough a write for the fault to come in its middle
+            for (int id = 3; id <= 20; ++id)
+                values[id] += 1;
+        }
         QVERIFY(CsvParameter::write(file, values));
     }
     QVERIFY2(said().isEmpty(), qPrintable(said().join('\n')));
@@ -438,6 +453,15 @@ void TestFaultsEndToEnd::fault()
     }
     case Operation::Import:
         trigger("actionUploadParameters");
+        if (midway) {
+            ParametersStatusWindow* status = window->parameterController()->statusWidget();
+            QTRY_VERIFY_WITH_TIMEOUT(status->statusText() ==
+                                             QStringLiteral("Envoi des paramètres en cours") &&
+                                         status->progress() >= 2,
+                                     60000);
+            injectFault();
+            injected = true;
+        }
         break;
     case Operation::CalibrationSelect:
         cal<QPushButton>("measureSelectButton")->click();

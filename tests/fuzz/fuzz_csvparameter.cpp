@@ -1,6 +1,6 @@
 // The parameter file reader on arbitrary file contents: a refusal names a line of the file and
-// leaves the values alone; an accepted file, written back and read again, gives the same
-// values.
+// leaves the values alone; an accepted file holds one to 129 values and no byte outside the
+// format, and written back and read again gives the same values.
 #include "parameters/csvparameter.h"
 
 #include <QCoreApplication>
@@ -44,6 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     const QVector<uint32_t> read = values.mid(before.size());
+    const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
+    if (read.isEmpty() || read.size() > 129 || bytes.contains('\0'))
+        abort();
     if (!CsvParameter::write(g_output, read))
         abort();
     QVector<uint32_t> again;

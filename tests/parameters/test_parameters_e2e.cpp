@@ -7,6 +7,8 @@
 #include "can/canstack.h"
 #include "can/framecatalogue.h"
 #include "dialoganswerer.h"
+#include "parameters/csvparameter.h"
+#include "parameters/parametercomparison.h"
 #include "parameters/parametercontroller.h"
 #include "parameters/parametermanager.h"
 #include "parameters/parametermodificationwindow.h"
@@ -26,6 +28,10 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -49,12 +55,16 @@ private slots:
     void cleanup();
 
     void exportRefusedInStandby();
-    void exportEditImport();
-    void importWithExtraValue();
-    void importWithBrokenValueSendsNothing();
+    void exportEditImportRestore();
+    void exportToFullDisk();
+    void importRefused_data();
+    void importRefused();
+    void importUnchangedOrDeclined();
     void singleParameterWindow();
     void canWarningAfterRefusedWrite();
     void quitDuringBulkTransfer();
+    void cancelOrQuitDuringWrite_data();
+    void cancelOrQuitDuringWrite();
 
 private:
     void enterSettings();
@@ -64,6 +74,10 @@ private:
     // Longest interval between two "control" frames of the program within [from, to].
     double longestControlGap(double from, double to);
     QVector<BusLogLine> requestsSent();
+    int updatesSent();
+    // Starts "Ecrire tous les paramètres" with a file changing parameters 3 to 20 and waits
+    // until the writes are under way.
+    void startLongWrite();
 
     QTemporaryDir tmp;
     std::unique_ptr<SimProcess> sim;
@@ -86,6 +100,8 @@ void TestParametersEndToEnd::init()
     QVERIFY(sim->start(tmp.filePath(QTest::currentTestFunction() + QStringLiteral(".log"))));
     answerer = std::make_unique<DialogAnswerer>();
     window = std::make_unique<MainWindow>(&lang);
+    // Each test sees only the backups it made.
+    QDir(window->parameterController()->backupFolder()).removeRecursively();
     window->show();
     Frame* state = catalogueFrame(ObjSetpointInfos);
     const int before = state->counter();
@@ -175,14 +191,25 @@ void TestParametersEndToEnd::exportRefusedInStandby()
     QVERIFY(requestsSent().isEmpty());
 }
 
-void TestParametersEndToEnd::exportEditImport()
+int TestParametersEndToEnd::updatesSent()
+{
+    int updates = 0;
+    for (const BusLogLine& line : requestsSent()) {
+        if (uint8_t(line.data[0]) == 2)
+            ++updates;
+    }
+    return updates;
+}
+
+void TestParametersEndToEnd::exportEditImportRestore()
 {
     enterSettings();
     ParametersStatusWindow* status = window->parameterController()->statusWidget();
 
-    // Export: 129 lines equal to the converter's parameters.
+    // Export: 129 lines equal to the converter's parameters. The name is typed without the
+    // extension; the file gets the one the filter names, so that the open dialog shows it.
     const QString exported = tmp.filePath(QStringLiteral("exported.csv"));
-    answerer->nextFile = exported;
+    answerer->nextFile = tmp.filePath(QStringLiteral("exported"));
     const double readStart = nowSeconds();
     trigger("actionDownloadParameters");
     QTRY_VERIFY_WITH_TIMEOUT(status->isVisible(), 10000);
@@ -194,6 +221,7 @@ void TestParametersEndToEnd::exportEditImport()
     QVERIFY(!status->isVisible());
     const double gap = longestControlGap(readStart, readEnd);
     QVERIFY2(gap < kLongestAllowedGap, qPrintable(QString::number(gap)));
+    QVERIFY(!QFile::exists(answerer->nextFile));
 
     QFile file(exported);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -207,7 +235,8 @@ void TestParametersEndToEnd::exportEditImport()
         QCOMPARE(lines[2 + i], expected);
     }
 
-    // Import of the same file with one value changed: verified by the read-back.
+    // Import of the same file with one value changed: reviewed, then only that parameter is
+    // written, and the read-back verifies it.
     QVector<uint32_t> edited = defaults;
     edited[65] = defaults[65] + 3;
     answerer->nextFile = writeFile(QStringLiteral("edited.csv"), edited);
@@ -217,49 +246,136 @@ void TestParametersEndToEnd::exportEditImport()
     QCOMPARE(answerer->boxes[1],
              QStringLiteral("Success|L'opération s'est déroulée correctement."));
     QVERIFY(answerer->diffs.isEmpty());
-
-    // Exactly that parameter changed in the converter.
-    int updates = 0;
-    for (const BusLogLine& line : requestsSent()) {
-        if (uint8_t(line.data[0]) == 2)
-            ++updates;
-    }
-    QCOMPARE(updates, 129);
+    const auto hex = [](uint32_t v) { return QString::number(v, 16).toUpper(); };
+    QCOMPARE(answerer->reviews, QStringList{QStringLiteral("65 PAR_PARAM_STOP_TIME|100ms|%1|%2")
+                                                .arg(hex(defaults[65]), hex(edited[65]))});
+    QCOMPARE(updatesSent(), 1);
     uint32_t value = 0;
     QVERIFY(window->parameterManagerObject()->readParameterBlocking(65, value));
     QCOMPARE(value, edited[65]);
+
+    // The values it replaced were kept; writing that backup back restores them.
+    const QStringList backups =
+        QDir(window->parameterController()->backupFolder()).entryList({"*.csv"}, QDir::Files);
+    QCOMPARE(backups.size(), 1);
+    answerer->nextFile = window->parameterController()->backupFolder() + '/' + backups[0];
+    QVector<uint32_t> kept;
+    QVERIFY(CsvParameter::read(answerer->nextFile, kept));
+    QCOMPARE(kept, defaults);
+    trigger("actionRestoreBackup");
+    QTRY_COMPARE_WITH_TIMEOUT(answerer->boxes.size(), 3, 90000);
+    QCOMPARE(answerer->boxes[2],
+             QStringLiteral("Success|L'opération s'est déroulée correctement."));
+    QCOMPARE(answerer->reviews.value(1), QStringLiteral("65 PAR_PARAM_STOP_TIME|100ms|%1|%2")
+                                             .arg(hex(edited[65]), hex(defaults[65])));
+    QVERIFY(window->parameterManagerObject()->readParameterBlocking(65, value));
+    QCOMPARE(value, defaults[65]);
+    QCOMPARE(updatesSent(), 2);
 }
 
-void TestParametersEndToEnd::importWithExtraValue()
+void TestParametersEndToEnd::exportToFullDisk()
 {
+    // The disk refuses the new file (a file size limit stands in for a full disk and holds
+    // for root too): the export fails, says why, and the old file stays whole.
     enterSettings();
-    QVector<uint32_t> values = simDefaults();
-    values.append(0x1234);
-    answerer->nextFile = writeFile(QStringLiteral("extra.csv"), values);
-    trigger("actionUploadParameters");
-    QTRY_COMPARE_WITH_TIMEOUT(answerer->diffs.size(), 1, 90000);
-    QCOMPARE(answerer->diffs[0],
-             QStringLiteral("Id : 129 - Fichier local : 4660 - Convertisseur : manquant\n"));
-    QVERIFY(answerer->boxes.isEmpty());
+    const QString path = tmp.filePath(QStringLiteral("kept.csv"));
+    const QVector<uint32_t> old{1, 2, 3};
+    QVERIFY(CsvParameter::write(path, old));
+    answerer->nextFile = path;
+    struct rlimit saved;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 512;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    trigger("actionDownloadParameters");
+    QTRY_COMPARE_WITH_TIMEOUT(answerer->boxes.size(), 1, 60000);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY2(answerer->boxes[0].startsWith(
+                 QStringLiteral(
+                     "Erreur|Une erreur est apparue lors de l'écriture du fichier.\n« %1 » n'a pas "
+                     "été écrit : ")
+                     .arg(path)),
+             qPrintable(answerer->boxes[0]));
+    QVector<uint32_t> back;
+    QVERIFY(CsvParameter::read(path, back));
+    QCOMPARE(back, old);
 }
 
-void TestParametersEndToEnd::importWithBrokenValueSendsNothing()
+void TestParametersEndToEnd::importRefused_data()
 {
+    QTest::addColumn<QByteArray>("text"); // "@fifo": a FIFO nobody writes to
+    QTest::addColumn<QString>("told");
+    const QByteArray head = "HMI version :,v00.00.02.09,\nParameter Id,Value,\n";
+    QByteArray rows130 = head;
+    for (int i = 0; i < 130; ++i)
+        rows130 += QByteArray::number(i) + ",1,\n";
+    QTest::newRow("broken value") << head + "0,1,\n1,2G,\n2,3,\n"
+                                  << QStringLiteral("La ligne 4 du fichier");
+    QTest::newRow("row deleted") << head + "0,1,\n2,3,\n"
+                                 << QStringLiteral("porte l'identifiant 2 au lieu de 1");
+    QTest::newRow("NUL in a value") << head + "0,74" + QByteArray(1, '\0') + "49,\n"
+                                    << QStringLiteral("La ligne 3 du fichier");
+    QTest::newRow("last line cut") << head + "0,1,\n1,1F" << QStringLiteral("La ligne 4");
+    QTest::newRow("rows past the table") << rows130 << QStringLiteral("dépasse les 129");
+    QTest::newRow("headers only") << head << QStringLiteral("aucun paramètre");
+    QTest::newRow("FIFO") << QByteArray("@fifo") << QStringLiteral("fichier ordinaire");
+}
+
+void TestParametersEndToEnd::importRefused()
+{
+    // Refused before anything is read from or written to the converter, with the reason.
+    QFETCH(QByteArray, text);
+    QFETCH(QString, told);
     enterSettings();
-    const QString path = tmp.filePath(QStringLiteral("broken.csv"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("HMI version :,v00.00.02.09,\nParameter Id,Value,\n0,1,\n1,2G,\n2,3,\n");
-    f.close();
+    const QString path =
+        tmp.filePath(QStringLiteral("refused-%1.csv").arg(QTest::currentDataTag()));
+    QFile::remove(path);
+    if (text == "@fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
     answerer->nextFile = path;
     trigger("actionUploadParameters");
     QTRY_COMPARE_WITH_TIMEOUT(answerer->boxes.size(), 1, 10000);
     QVERIFY2(answerer->boxes[0].startsWith(QLatin1String("Erreur|")),
              qPrintable(answerer->boxes[0]));
-    QVERIFY2(answerer->boxes[0].contains(QLatin1String("1,2G,")), qPrintable(answerer->boxes[0]));
-    QVERIFY2(answerer->boxes[0].contains(QLatin1String(" 4 ")), qPrintable(answerer->boxes[0]));
+    QVERIFY2(answerer->boxes[0].contains(told), qPrintable(answerer->boxes[0]));
+    QVERIFY2(answerer->boxes[0].endsWith(QStringLiteral("Aucun paramètre n'a été envoyé.")),
+             qPrintable(answerer->boxes[0]));
     QTest::qWait(300);
     QVERIFY(requestsSent().isEmpty());
+    QVERIFY(!window->parameterController()->statusWidget()->isVisible());
+}
+
+void TestParametersEndToEnd::importUnchangedOrDeclined()
+{
+    enterSettings();
+    // A file that changes nothing says so and writes nothing.
+    answerer->nextFile = writeFile(QStringLiteral("same.csv"), simDefaults());
+    trigger("actionUploadParameters");
+    QTRY_COMPARE_WITH_TIMEOUT(answerer->boxes.size(), 1, 60000);
+    QCOMPARE(answerer->boxes[0],
+             QStringLiteral("Informations|Le fichier ne change aucun paramètre du convertisseur : "
+                            "rien n'a été écrit."));
+    QVERIFY(answerer->reviews.isEmpty());
+
+    // A shorter file that changes one value, declined at the review: nothing is written.
+    QVector<uint32_t> values = simDefaults().mid(0, 60);
+    values[58] += 1;
+    answerer->acceptReview = false;
+    answerer->nextFile = writeFile(QStringLiteral("declined.csv"), values);
+    trigger("actionUploadParameters");
+    QTRY_COMPARE_WITH_TIMEOUT(answerer->reviews.size(), 1, 60000);
+    QVERIFY2(answerer->reviews[0].startsWith(QLatin1String("58 PAR_PARAM_CAN_TIMEOUT|100ms|")),
+             qPrintable(answerer->reviews[0]));
+    QTest::qWait(500);
+    QCOMPARE(answerer->boxes.size(), 1);
+    QCOMPARE(updatesSent(), 0);
     QVERIFY(!window->parameterController()->statusWidget()->isVisible());
 }
 
@@ -273,11 +389,21 @@ void TestParametersEndToEnd::singleParameterWindow()
     auto* spin = w->findChild<QSpinBox*>("valueSpinBox");
     auto* unit = w->findChild<QLineEdit*>("unit");
     QCOMPARE(list->count(), 23); // operator mode
+    auto* update = w->findChild<QPushButton*>("updateButton");
     list->setCurrentIndex(list->findText("PAR_PARAM_STOP_TIME"));
     QCOMPARE(unit->text(), QStringLiteral("100ms"));
+    // An empty field is never written (it would go out as 0).
+    QVERIFY(spin->text().isEmpty());
+    QVERIFY(!update->isEnabled());
+    update->click();
+    QTest::qWait(200);
+    QVERIFY(requestsSent().isEmpty());
 
     w->findChild<QPushButton*>("readButton")->click();
     QCOMPARE(uint32_t(spin->value()), simDefaults()[65]);
+    QVERIFY(update->isEnabled());
+    spin->clear();
+    QVERIFY(!update->isEnabled());
 
     spin->setValue(42);
     w->findChild<QPushButton*>("updateButton")->click();
@@ -332,6 +458,73 @@ void TestParametersEndToEnd::quitDuringBulkTransfer()
     QTest::qWait(300);
     QCOMPARE(requestsSent().size(), sent);
     QVERIFY(!QFile::exists(answerer->nextFile));
+}
+
+void TestParametersEndToEnd::startLongWrite()
+{
+    enterSettings();
+    QVector<uint32_t> values = simDefaults();
+    for (int id = 3; id <= 20; ++id)
+        values[id] += 1;
+    answerer->nextFile = writeFile(QStringLiteral("long.csv"), values);
+    trigger("actionUploadParameters");
+    ParametersStatusWindow* status = window->parameterController()->statusWidget();
+    QTRY_VERIFY_WITH_TIMEOUT(status->statusText() ==
+                                     QStringLiteral("Envoi des paramètres en cours") &&
+                                 status->progress() >= 3,
+                             60000);
+}
+
+void TestParametersEndToEnd::cancelOrQuitDuringWrite_data()
+{
+    QTest::addColumn<bool>("quit");
+    QTest::newRow("Annuler") << false;
+    QTest::newRow("quit, confirmed") << true;
+}
+
+void TestParametersEndToEnd::cancelOrQuitDuringWrite()
+{
+    // The writes stop after the parameter under way and the user learns which were written.
+    QFETCH(bool, quit);
+    startLongWrite();
+    if (quit) {
+        window->close(); // asks first; the answerer says yes
+        QVERIFY(!window->isVisible());
+    } else {
+        window->parameterController()
+            ->statusWidget()
+            ->findChild<QPushButton*>("cancelButton")
+            ->click();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(answerer->boxes.size(), quit ? 2 : 1, 10000);
+    const int updates = updatesSent();
+    QVERIFY2(updates >= 3 && updates < 18, qPrintable(QString::number(updates)));
+    const QString box = answerer->boxes.last();
+    if (quit) {
+        QCOMPARE(answerer->boxes[0],
+                 QStringLiteral("Ecriture en cours|Des paramètres sont en cours d'écriture dans "
+                                "le convertisseur. Arrêter l'écriture et quitter ?"));
+        QVERIFY2(box.startsWith(QStringLiteral("Ecriture arrêtée|L'écriture a été arrêtée.\n")),
+                 qPrintable(box));
+        window.reset();
+    } else {
+        QVERIFY2(box.startsWith(QStringLiteral(
+                     "Erreur|L'écriture a été annulée après le paramètre en cours.\n")),
+                 qPrintable(box));
+    }
+    // Every parameter written is named, and none that was not; on quitting, the one sent
+    // and not yet confirmed is named apart.
+    const QString unconfirmed = QStringLiteral("Le paramètre %1 a été envoyé sans que le "
+                                               "convertisseur le confirme.")
+                                    .arg(parameterLabel(uint32_t(3 + updates - 1)));
+    const int written = box.contains(unconfirmed) ? updates - 1 : updates;
+    QStringList names;
+    for (int id = 3; id < 3 + written; ++id)
+        names << parameterLabel(uint32_t(id));
+    QVERIFY2(box.contains(QStringLiteral("Paramètres écrits : %1.").arg(names.join(", "))),
+             qPrintable(box));
+    QTest::qWait(1500);
+    QCOMPARE(updatesSent(), updates);
 }
 
 QTEST_MAIN(TestParametersEndToEnd)
