@@ -437,14 +437,21 @@ void TestParameterProtocol::stopReportsWrites()
     QTRY_VERIFY_WITH_TIMEOUT(progress >= 3, 10000);
     manager->stopTransfers();
     const ParameterCommunication::WriteReport report = manager->engine()->writeReport();
-    const int sent = int(converter.requests().size());
+    // Counted where the stack hands frames to the adapter: the worker has stopped.
+    const auto requestsSent = [] {
+        int n = 0;
+        for (const RawFrame& f : FakeAdapter::sent())
+            n += (f.identifier & ~0xFFu) == kParamReqId ? 1 : 0;
+        return n;
+    };
+    const int sent = requestsSent();
     QVERIFY(sent < 100);
     QVERIFY(report.written.size() >= 3);
     QVERIFY(report.written.size() == sent || report.written.size() + 1 == sent);
     for (int i = 0; i < report.written.size(); ++i)
         QCOMPARE(report.written[i], uint32_t(i));
     QTest::qWait(200);
-    QCOMPARE(int(converter.requests().size()), sent);
+    QCOMPARE(requestsSent(), sent);
 }
 
 void TestParameterProtocol::answerNeverTorn()
