@@ -5,7 +5,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -16,6 +20,18 @@ const QRegularExpression& backupName()
 {
     static const QRegularExpression re(QStringLiteral("^parametres-\\d{8}-\\d{6}-\\d{3}\\.csv$"));
     return re;
+}
+
+// The folder and its parent (the settings folder, which holds the expert password's record),
+// each made private to the user when it has to be created.
+bool makeFolders(const QString& path)
+{
+    for (const QString& p : {QFileInfo(path).absolutePath(), path}) {
+        const QByteArray name = QFile::encodeName(p);
+        if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return QFileInfo(path).isDir();
 }
 
 } // namespace
@@ -37,7 +53,7 @@ bool ParameterBackups::save(const QVector<uint32_t>& values, const QDateTime& wh
                             QString* why) const
 {
     QDir d(dir);
-    if (!d.exists() && !QDir().mkpath(dir)) {
+    if (!makeFolders(dir)) {
         *why =
             QCoreApplication::translate("ParameterBackups", "le dossier %1 ne peut pas être créé")
                 .arg(QDir::toNativeSeparators(dir));

@@ -42,7 +42,7 @@ private slots:
     void comparison();
     void changes();
     void backupsRotate();
-    void backupFolderUnwritable();
+    void backupFolders();
 
 private:
     QString writeText(const QByteArray& text);
@@ -410,15 +410,27 @@ void TestParameterData::backupsRotate()
     QVERIFY(QFileInfo(written[3]).fileName() < QFileInfo(written[4]).fileName());
 }
 
-void TestParameterData::backupFolderUnwritable()
+void TestParameterData::backupFolders()
 {
+    // Folders made for the backups are private to the user: the parent is the settings folder.
     QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("settings"));
+    QString path;
+    QString why;
+    QVERIFY2(ParameterBackups(settings + QStringLiteral("/backups"))
+                 .save(Values{1}, QDateTime::currentDateTime(), &path, &why),
+             qPrintable(why));
+    const QFileDevice::Permissions others =
+        QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    QCOMPARE(QFileInfo(settings).permissions() & others, QFileDevice::Permissions());
+    QCOMPARE(QFileInfo(settings + QStringLiteral("/backups")).permissions() & others,
+             QFileDevice::Permissions());
+
+    // A folder that cannot be made: the save fails and says why.
     const QString blocker = dir.filePath(QStringLiteral("file"));
     QFile f(blocker);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
-    QString path;
-    QString why;
     QVERIFY(!ParameterBackups(blocker + QStringLiteral("/backups"))
                  .save(Values{1}, QDateTime::currentDateTime(), &path, &why));
     QVERIFY(!why.isEmpty());
