@@ -173,6 +173,10 @@ void CliCommand::frameArrived(uint32_t objectIndex)
         deadlinePassed(); // everything is in: no need to wait longer
         break;
     }
+    case Step::ResetAlarms:
+        if (objectIndex == ObjSetpointInfos && link->state() != ConverterLink::StateEmergency)
+            identified();
+        break;
     case Step::EnterMode:
         if (objectIndex == ObjSetpointInfos && (link->state() == ConverterLink::StateSettings ||
                                                 link->state() == ConverterLink::StateMaintenance))
@@ -200,6 +204,9 @@ void CliCommand::deadlinePassed()
                  .arg(QStringList{"125", "250", "500", "800", "1000"}.value(int(bitrateCode) - 1,
                                                                             QStringLiteral("500")))
                  .arg(kConverterWaitMs / 1000));
+        break;
+    case Step::ResetAlarms:
+        identified(); // the command says what the converter's state then forbids
         break;
     case Step::GatherStatus: {
         deadline.stop();
@@ -248,6 +255,18 @@ void CliCommand::connected()
         outcome.serialNumber = QString::number(serial);
         outcome.json[QStringLiteral("serialNumber")] = double(serial);
     }
+    if (options.resetAlarms) {
+        link->resetAlarms();
+        outcome.out << tr("Alarmes acquittées.");
+        arm(Step::ResetAlarms, kAlarmResetMs);
+        return;
+    }
+    identified();
+}
+
+void CliCommand::identified()
+{
+    deadline.stop();
     if (options.command == CliCommandKind::Status) {
         uint32_t version = 0;
         if (readOne(kSoftwareVersionId, &version)) {
@@ -285,9 +304,15 @@ void CliCommand::enterMode()
     if (state == ConverterLink::StateSettings || state == ConverterLink::StateMaintenance)
         return transfer();
     if (state != ConverterLink::StateStandby) {
-        return fail(ExitRefused, tr("Le convertisseur doit être à l'arrêt pour passer en mode "
-                                    "réglage (état : %1). Rien n'a été écrit.")
-                                     .arg(stateName(state)));
+        QString text = tr("Le convertisseur doit être à l'arrêt pour passer en mode réglage (état "
+                          ": %1). Rien n'a été écrit.")
+                           .arg(stateName(state));
+        const QStringList alarms = activeAlarms();
+        if (!alarms.isEmpty()) {
+            text += QLatin1Char('\n') + tr("Alarmes actives : %1 (--reset-alarms les acquitte).")
+                                            .arg(alarms.join(QStringLiteral(", ")));
+        }
+        return fail(ExitRefused, text);
     }
     enteredMode = true;
     modeAttempts = 0;
@@ -617,6 +642,18 @@ void CliCommand::save()
                     tr("Une erreur est apparue lors de l'enregistrement des paramètres."));
     }
     succeed(tr("Enregistrement des paramètres effectué avec succès."));
+}
+
+QStringList CliCommand::activeAlarms() const
+{
+    QStringList names;
+    const QVector<uint32_t> errors = link->latest(ObjErrors);
+    for (int field = 0; field < errors.size(); ++field)
+        names << StatusReport::activeLabels(ObjErrors, field, errors[field]);
+    const QVector<uint32_t> warnings = link->latest(ObjWarnings);
+    if (!warnings.isEmpty())
+        names << StatusReport::activeLabels(ObjWarnings, 0, warnings[0]);
+    return names;
 }
 
 bool CliCommand::readOne(uint32_t id, uint32_t* value)

@@ -36,6 +36,7 @@ public:
     static constexpr int kStatusGatherMs = 1500;
     static constexpr int kModeRetryMs = 500;
     static constexpr int kModeAttempts = 6;
+    static constexpr int kAlarmResetMs = 2000;
 
     CliCommand(const CliOptions& options, uint32_t bitrateCode, uint32_t nodeAddress,
                const QString& backupFolder, QObject* parent = nullptr);
@@ -59,6 +60,7 @@ private:
     {
         Idle,
         WaitConverter,
+        ResetAlarms,
         GatherStatus,
         EnterMode,
         ReadBefore,
@@ -72,6 +74,7 @@ private:
     void frameArrived(uint32_t objectIndex);
     void deadlinePassed();
     void connected();
+    void identified();
     void enterMode();
     void transfer();
     void bulkRead(QVector<uint32_t> values, int end);
@@ -98,6 +101,7 @@ private:
     bool readOne(uint32_t id, uint32_t* value);
     bool resolveParameter(const QString& text, uint32_t* id, QString* error) const;
     int singleFailureCode() const;
+    QStringList activeAlarms() const;
     QString bulkFailure(int end, int* code) const;
 
     CliOptions options;

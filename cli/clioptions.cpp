@@ -79,6 +79,8 @@ CliArguments::Outcome CliArguments::parse(const QStringList& args, CliOptions* o
             return ShowVersion;
         } else if (a == QLatin1String("--json")) {
             options->json = true;
+        } else if (a == QLatin1String("--reset-alarms")) {
+            options->resetAlarms = true;
         } else if (a == QLatin1String("--dry-run")) {
             options->dryRun = true;
         } else if (a == QLatin1String("--yes") || a == QLatin1String("-y")) {
@@ -197,6 +199,9 @@ QString CliArguments::helpText()
               "  --dry-run        import, set : affiche les changements, n'écrit rien\n"
               "  --yes, -y        import, set : écrit sans demander de confirmation\n"
               "  --json           un document JSON sur la sortie standard\n"
+              "  --reset-alarms   acquitte les alarmes avant la commande (par exemple\n"
+              "                   comIsLost, levée quand la trame \"control\" s'est arrêtée\n"
+              "                   plus longtemps que le délai CAN du convertisseur)\n"
               "  --log FICHIER    ajoute une ligne au fichier (heure, numéro de série,\n"
               "                   commande, SHA-256 du fichier, résultat)\n"
               "  --bitrate KBITS  125, 250, 500, 800 ou 1000, au lieu du fichier de réglages\n"

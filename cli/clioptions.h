@@ -42,6 +42,8 @@ struct CliOptions
     bool dryRun = false;
     bool yes = false;
     bool json = false;
+    // Sends "alarmReset" once the converter is heard, before the command.
+    bool resetAlarms = false;
     QString logFile;
     int bitrateCode = -1; // -1: from the settings file
     int address = -1;     // -1: from the settings file

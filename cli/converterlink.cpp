@@ -64,6 +64,11 @@ void ConverterLink::requestSettingsMode(bool enter)
     frame->sendHook();
 }
 
+void ConverterLink::resetAlarms()
+{
+    catalogueFrame(ObjAlarmReset)->sendHook();
+}
+
 void ConverterLink::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() != controlTimer)

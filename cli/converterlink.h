@@ -23,6 +23,7 @@ public:
     // Codes of "softwareMode".
     enum : uint32_t
     {
+        StateEmergency = 0,
         StateStandby = 1,
         StateSettings = 4,
         StateMaintenance = 5,
@@ -49,6 +50,7 @@ public:
 
     // "settingsModeRequest": enter (true) or leave (false) the settings mode.
     void requestSettingsMode(bool enter);
+    void resetAlarms();
 
 signals:
     // On this object's thread, after `latest` took the frame.

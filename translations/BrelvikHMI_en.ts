@@ -293,6 +293,14 @@ Aborted</translation>
         <translation>--dry-run and --yes exclude each other.</translation>
     </message>
     <message>
+        <source>Voir brelvik-cli --help.</source>
+        <translation>See brelvik-cli --help.</translation>
+    </message>
+    <message>
+        <source>Sans terminal pour confirmer, params import et params set demandent --yes ou --dry-run.</source>
+        <translation>Without a terminal to confirm, params import and params set need --yes or --dry-run.</translation>
+    </message>
+    <message>
         <source>Utilisation : brelvik-cli [OPTIONS] COMMANDE
 
 Commandes :
@@ -311,6 +319,9 @@ Options :
   --dry-run        import, set : affiche les changements, n&apos;écrit rien
   --yes, -y        import, set : écrit sans demander de confirmation
   --json           un document JSON sur la sortie standard
+  --reset-alarms   acquitte les alarmes avant la commande (par exemple
+                   comIsLost, levée quand la trame &quot;control&quot; s&apos;est arrêtée
+                   plus longtemps que le délai CAN du convertisseur)
   --log FICHIER    ajoute une ligne au fichier (heure, numéro de série,
                    commande, SHA-256 du fichier, résultat)
   --bitrate KBITS  125, 250, 500, 800 ou 1000, au lieu du fichier de réglages
@@ -350,6 +361,9 @@ Options:
   --dry-run        import, set: shows the changes, writes nothing
   --yes, -y        import, set: writes without asking for confirmation
   --json           one JSON document on standard output
+  --reset-alarms   resets the alarms before the command (for example
+                   comIsLost, raised when the &quot;control&quot; frame stopped for
+                   longer than the converter&apos;s CAN time-out)
   --log FILE       appends one line to the file (time, serial number,
                    command, SHA-256 of the file, result)
   --bitrate KBITS  125, 250, 500, 800 or 1000, instead of the settings file
@@ -371,14 +385,6 @@ Exit codes:
   7  the --log line could not be written
   8  interrupted (Ctrl+C)
 </translation>
-    </message>
-    <message>
-        <source>Voir brelvik-cli --help.</source>
-        <translation>See brelvik-cli --help.</translation>
-    </message>
-    <message>
-        <source>Sans terminal pour confirmer, params import et params set demandent --yes ou --dry-run.</source>
-        <translation>Without a terminal to confirm, params import and params set need --yes or --dry-run.</translation>
     </message>
 </context>
 <context>
@@ -587,6 +593,14 @@ Exit codes:
     <message>
         <source>Lecture</source>
         <translation>Reading</translation>
+    </message>
+    <message>
+        <source>Alarmes acquittées.</source>
+        <translation>Alarms reset.</translation>
+    </message>
+    <message>
+        <source>Alarmes actives : %1 (--reset-alarms les acquitte).</source>
+        <translation>Active alarms: %1 (--reset-alarms resets them).</translation>
     </message>
 </context>
 <context>

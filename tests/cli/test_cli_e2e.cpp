@@ -19,6 +19,7 @@ namespace {
 const uint32_t kControlId = 0x100000;
 const uint32_t kParamReqId = 0x8300000;
 const uint32_t kSettingsModeRequestId = 0x9700000;
+const uint32_t kSetpointInfosId = 0x6F00000;
 const QString kCliNode = QStringLiteral("pcan-usb1");
 const int kStopTimeId = 65;
 
@@ -52,6 +53,7 @@ private slots:
     void refusedFile();
     void converterFault_data();
     void converterFault();
+    void lostCommunicationNeedsReset();
     void jsonReadByPython();
     void usageErrors_data();
     void usageErrors();
@@ -228,9 +230,19 @@ void TestCliEndToEnd::importYesThenVerifyAndLog()
     QCOMPARE(converterValue(kStopTimeId), values[kStopTimeId]);
     const CliRun verify = cli({"--log", log, "params", "verify", edited});
     QVERIFY2(verify.exitCode == 0, verify.err.constData());
-    const CliRun status = cli({"--json", "status"});
-    QCOMPARE(QJsonDocument::fromJson(status.out).object().value("state").toString(),
-             QStringLiteral("standby"));
+    // Taken out of the settings mode it entered: the converter reported standby after the
+    // bench's last request.
+    sim->command("release all");
+    const QVector<BusLogLine> modes = sim->framesOf(kSettingsModeRequestId, kCliNode);
+    QVERIFY(!modes.isEmpty() && modes.last().data == QByteArray(1, '\0'));
+    int after = -1; // the first state other than settings after that request
+    for (const BusLogLine& l : sim->framesOf(kSetpointInfosId, "converter")) {
+        if (l.seconds > modes.last().seconds && !l.data.isEmpty() && l.data.at(0) != 4) {
+            after = l.data.at(0);
+            break;
+        }
+    }
+    QCOMPARE(after, 1);
 
     QFile file(edited);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -312,6 +324,27 @@ void TestCliEndToEnd::converterFault()
     const CliRun run = cli(args.replaceInStrings(QStringLiteral("x.csv"), file));
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY(!QFile::exists(file));
+}
+
+// Between two commands nobody sends "control": past its CAN time-out the converter raises
+// comIsLost and stops in emergency, where a transfer is refused until the alarm is reset.
+void TestCliEndToEnd::lostCommunicationNeedsReset()
+{
+    QCOMPARE(cli({"status"}).exitCode, 0);
+    const auto emergency = [this] {
+        sim->command("release all");
+        const QVector<BusLogLine> states = sim->framesOf(kSetpointInfosId, "converter");
+        return !states.isEmpty() && !states.last().data.isEmpty() && states.last().data.at(0) == 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(emergency(), 30000);
+    const CliRun refused = cli({"params", "set", "--yes", "65", "9"});
+    QCOMPARE(refused.exitCode, 5);
+    QVERIFY2(refused.err.contains("comIsLost"), refused.err.constData());
+    QCOMPARE(requestsWithAction(2), 0);
+
+    const CliRun reset = cli({"--reset-alarms", "params", "set", "--yes", "65", "9"});
+    QVERIFY2(reset.exitCode == 0, reset.err.constData());
+    QCOMPARE(converterValue(kStopTimeId), 9u);
 }
 
 void TestCliEndToEnd::jsonReadByPython()
