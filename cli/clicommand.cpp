@@ -342,7 +342,8 @@ void CliCommand::transfer()
 
 QString CliCommand::bulkFailure(int end, int* code) const
 {
-    if (end == ParameterCommunication::BulkCancelled) {
+    // Cancelled by Ctrl+C, or by the step's deadline when the engine never ended it.
+    if (end == ParameterCommunication::BulkCancelled && interrupted) {
         *code = ExitInterrupted;
         return tr("Interrompu après le paramètre en cours.");
     }

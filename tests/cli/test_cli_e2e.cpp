@@ -14,6 +14,9 @@
 
 #include <memory>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
 
 const uint32_t kControlId = 0x100000;
@@ -53,6 +56,7 @@ private slots:
     void refusedFile();
     void converterFault_data();
     void converterFault();
+    void interruptedImport();
     void lostCommunicationNeedsReset();
     void jsonReadByPython();
     void usageErrors_data();
@@ -324,6 +328,31 @@ void TestCliEndToEnd::converterFault()
     const CliRun run = cli(args.replaceInStrings(QStringLiteral("x.csv"), file));
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY(!QFile::exists(file));
+}
+
+// Ctrl+C in the middle of a write: the write stops after the parameter under way, the
+// converter leaves the settings mode, and the exit code says it was interrupted.
+void TestCliEndToEnd::interruptedImport()
+{
+    QVector<uint32_t> values = defaults();
+    for (int id = 60; id < 129; ++id)
+        values[id] += 1;
+    const QString file = writeFile("many.csv", values);
+    QProcess p;
+    p.start(QString::fromLocal8Bit(qgetenv("BRELVIK_BIN_DIR")) + "/brelvik-cli",
+            {"params", "import", "--yes", file});
+    QVERIFY(p.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(requestsWithAction(2) >= 3, 60000);
+    ::kill(pid_t(p.processId()), SIGINT);
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 8);
+    const QByteArray err = p.readAllStandardError();
+    QVERIFY2(err.contains("Paramètres écrits"), err.constData());
+    const int written = requestsWithAction(2);
+    QVERIFY(written < 69);
+    sim->command("release all");
+    const QVector<BusLogLine> modes = sim->framesOf(kSettingsModeRequestId, kCliNode);
+    QVERIFY(!modes.isEmpty() && modes.last().data == QByteArray(1, '\0'));
 }
 
 // Between two commands nobody sends "control": past its CAN time-out the converter raises
