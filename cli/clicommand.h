@@ -37,6 +37,8 @@ public:
     static constexpr int kModeRetryMs = 500;
     static constexpr int kModeAttempts = 6;
     static constexpr int kAlarmResetMs = 2000;
+    // Beyond anything the engine takes on its own to notice a lost converter.
+    static constexpr int kBulkDeadlineMs = 10 * 60 * 1000;
 
     CliCommand(const CliOptions& options, uint32_t bitrateCode, uint32_t nodeAddress,
                const QString& backupFolder, QObject* parent = nullptr);
@@ -100,6 +102,8 @@ private:
 
     bool readOne(uint32_t id, uint32_t* value);
     bool resolveParameter(const QString& text, uint32_t* id, QString* error) const;
+    // Identifier, name and unit, as --json reports a parameter.
+    static QJsonObject parameterEntry(uint32_t id);
     int singleFailureCode() const;
     QStringList activeAlarms() const;
     QString bulkFailure(int end, int* code) const;
