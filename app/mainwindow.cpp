@@ -297,10 +297,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
     rejectOpenDialogs();
     PersistenceManager* settings = PersistenceManager::instance();
     if (!settings->saveAll()) {
-        showMessage(
-            QMessageBox::Critical, tr("Erreur"),
-            tr("Les réglages n'ont pas pu être enregistrés dans le fichier %1.\n%2")
-                .arg(QDir::toNativeSeparators(settings->filePath()), settings->lastError()));
+        showMessage(QMessageBox::Critical, tr("Erreur"),
+                    tr("Les réglages n'ont pas pu être enregistrés dans le fichier %1.\n%2")
+                        .arg(QDir::toNativeSeparators(settings->filePath()),
+                             settings->lastError()));
     }
     event->accept();
 }

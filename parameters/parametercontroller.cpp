@@ -14,16 +14,44 @@
 #include "parameters/parametertable.h"
 #include "settings/persistencemanager.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
 constexpr uint32_t kSettingsMode = 4;
 constexpr uint32_t kMaintenanceMode = 5;
 const QString kBackupSubfolder = QStringLiteral("/parameterBackups");
+
+// Runs `work` on a thread of its own while this thread's event loop keeps turning without
+// user input. A file written here is synced before it replaces the old one, and a sync may
+// take seconds (a busy disk, a network share): the 20 ms commands must go on meanwhile, or
+// the converter drops the communication.
+template <typename Work> auto runAside(Work work) -> decltype(work())
+{
+    decltype(work()) result{};
+    std::atomic<bool> done{false};
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    std::thread worker([&] {
+        result = work();
+        done.store(true);
+        if (dispatcher)
+            dispatcher->wakeUp();
+    });
+    while (!done.load()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
+    }
+    worker.join();
+    return result;
+}
 
 } // namespace
 
@@ -188,8 +216,9 @@ void ParameterController::reviewAndWrite(const QVector<uint32_t>& converterValue
     }
     QString backupPath;
     QString why;
-    if (!ParameterBackups(backups).save(converterValues, QDateTime::currentDateTime(), &backupPath,
-                                        &why)) {
+    const ParameterBackups keeper(backups);
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!runAside([&] { return keeper.save(converterValues, now, &backupPath, &why); })) {
         showBox(QMessageBox::Critical, tr("Erreur"),
                 tr("Les valeurs actuelles n'ont pas pu être sauvegardées dans %1 : %2.")
                         .arg(QDir::toNativeSeparators(backups), why) +
@@ -301,7 +330,7 @@ void ParameterController::DownloadAllParametersFinished(QVector<uint32_t> parame
         return;
     }
     CsvParameter::Error error;
-    if (CsvParameter::write(csvFileName, parametersValue, &error)) {
+    if (runAside([&] { return CsvParameter::write(csvFileName, parametersValue, &error); })) {
         showBox(QMessageBox::Information, tr("OK"), tr("L'opération s'est déroulée correctement."));
     } else {
         showBox(QMessageBox::Critical, tr("Erreur"),

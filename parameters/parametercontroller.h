@@ -30,7 +30,8 @@ public:
 
     // Before the program ends: while parameters are being written, asks whether to stop; on
     // yes stops the writes at once and says which parameters were written. False: the user
-    // chose to go on, the program must not end.
+    // chose to go on, the program must not end. A yes stops the parameter worker for good, so
+    // this is the last question asked before the window closes.
     bool confirmQuit();
 
     QString backupFolder() const { return backups; }
