@@ -471,6 +471,8 @@ void CliCommand::showProgress(int done)
 void CliCommand::interrupt()
 {
     interrupted = true;
+    if (busy)
+        return; // the call under way returns first, and its caller sees the flag
     switch (step) {
     case Step::ReadBefore:
     case Step::Writing:
@@ -490,8 +492,7 @@ void CliCommand::interrupt()
     case Step::Done:
         break;
     default:
-        if (!busy)
-            fail(ExitInterrupted, tr("Interrompu."));
+        fail(ExitInterrupted, tr("Interrompu."));
         break;
     }
 }

@@ -3,6 +3,7 @@
 #include "cli/clicommand.h"
 
 #include "cli/converterlink.h"
+#include "cli/runaside.h"
 #include "cli/runlog.h"
 #include "parameters/csvparameter.h"
 #include "parameters/parameterbackups.h"
@@ -47,13 +48,23 @@ QJsonObject CliCommand::parameterEntry(uint32_t id)
 void CliCommand::exportFile(const QVector<uint32_t>& values)
 {
     CsvParameter::Error error;
-    if (!CsvParameter::write(options.file, values, &error)) {
+    const QString file = options.file;
+    QString sha;
+    busy = true;
+    const bool written = runAside([&] {
+        const bool ok = CsvParameter::write(file, values, &error);
+        if (ok)
+            sha = RunLog::fileSha256(file, CsvParameter::kMaxFileBytes);
+        return ok;
+    });
+    busy = false;
+    if (!written) {
         return fail(ExitFileRefused,
                     tr("« %1 » n'a pas été écrit : %2. Un fichier de ce nom déjà présent reste "
                        "tel qu'il était.")
                         .arg(options.file, error.message));
     }
-    outcome.fileSha256 = RunLog::fileSha256(options.file, CsvParameter::kMaxFileBytes);
+    outcome.fileSha256 = sha;
     outcome.json[QStringLiteral("parameterCount")] = values.size();
     succeed(tr("%1 paramètres écrits dans « %2 ».").arg(values.size()).arg(options.file));
 }
@@ -135,8 +146,19 @@ void CliCommand::writeChanges()
 {
     QString backupPath;
     QString why;
-    if (!ParameterBackups(backupFolder)
-             .save(converterBefore, QDateTime::currentDateTime(), &backupPath, &why)) {
+    if (interrupted)
+        return fail(ExitInterrupted,
+                    tr("Interrompu.") + QLatin1Char('\n') + tr("Rien n'a été écrit."));
+    const ParameterBackups keeper(backupFolder);
+    const QDateTime now = QDateTime::currentDateTime();
+    const QVector<uint32_t> values = converterBefore;
+    busy = true;
+    const bool saved = runAside([&] { return keeper.save(values, now, &backupPath, &why); });
+    busy = false;
+    if (interrupted)
+        return fail(ExitInterrupted,
+                    tr("Interrompu.") + QLatin1Char('\n') + tr("Rien n'a été écrit."));
+    if (!saved) {
         return fail(ExitFileRefused,
                     tr("Les valeurs actuelles n'ont pas pu être sauvegardées dans %1 : %2.")
                             .arg(QDir::toNativeSeparators(backupFolder), why) +
@@ -206,6 +228,7 @@ void CliCommand::singleSet()
                               "configuration CAN IHM.");
         }
     }
+    busy = false;
     if (!written) {
         return fail(
             singleFailureCode(),
