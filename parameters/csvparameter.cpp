@@ -187,8 +187,9 @@ bool CsvParameter::read(const QString& fileName, QVector<uint32_t>& values, Erro
     for (int i = 0; i < lines.size(); ++i) {
         const QByteArray& line = lines[i];
         const int number = i + 1;
-        // Latin-1 keeps every byte as one character, so that none can hide from the patterns.
-        const QString text = QString::fromLatin1(line);
+        // Latin-1 keeps every byte as one character, so that none can hide from the patterns;
+        // the size is given, since the QByteArray overload stops at the first NUL.
+        const QString text = QString::fromLatin1(line.constData(), line.size());
         const auto refuse = [&](const QString& message) {
             fail(error, number, shownLine(line), message);
             return false;

@@ -207,6 +207,9 @@ void TestParameterData::hostileFiles_data()
     QTest::newRow("other column titles")
         << QByteArray("HMI version :,v,\nId,Value,\n0,1,\n") << 2 << "titres";
     QTest::newRow("NUL in a value") << head + "0,74" + QByteArray(1, '\0') + "49,\n" << 3 << "0,74";
+    QTest::newRow("NUL after the final comma")
+        << head + "0,3,\n1,FFFFFFFF," + QByteArray(4, '\0') + "\n2,1,\n"
+        << 4 << "1,FFFFFFFF,";
     QTest::newRow("NUL in the version line")
         << QByteArray("HMI version :,v0") + QByteArray(1, '\0') + ",\nParameter Id,Value,\n0,1,\n"
         << 1 << "version";
