@@ -221,5 +221,5 @@ QString CliArguments::helpText()
               "  5  refusé par le convertisseur\n"
               "  6  fichier refusé ou non écrit\n"
               "  7  la ligne du journal --log n'a pas pu être écrite\n"
-              "  8  interrompu (Ctrl+C)\n");
+              "  8  interrompu (Ctrl+C) ou écriture non confirmée\n");
 }

@@ -341,7 +341,7 @@ Codes de sortie :
   5  refusé par le convertisseur
   6  fichier refusé ou non écrit
   7  la ligne du journal --log n&apos;a pas pu être écrite
-  8  interrompu (Ctrl+C)
+  8  interrompu (Ctrl+C) ou écriture non confirmée
 </source>
         <translation>Usage: brelvik-cli [OPTIONS] COMMAND
 
@@ -383,7 +383,7 @@ Exit codes:
   5  refused by the converter
   6  file refused or not written
   7  the --log line could not be written
-  8  interrupted (Ctrl+C)
+  8  interrupted (Ctrl+C) or write not confirmed
 </translation>
     </message>
 </context>
