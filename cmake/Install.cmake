@@ -1,5 +1,5 @@
-# Installed layout: the program, converter-sim, the English translation and the manual in
-# one folder, where the program looks for them beside itself (the translation when the
+# Installed layout: the program, brelvik-cli, converter-sim, the English translation and the
+# manual in one folder, where the program looks for them beside itself (the translation when the
 # working directory has none, the manual under docs/); commands in bin/ point there.
 include(GNUInstallDirs)
 set(BRELVIK_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/brelvik-hmi)
@@ -8,7 +8,7 @@ if(CMAKE_INSTALL_LIBDIR MATCHES "/")
   set(BRELVIK_INSTALL_DIR lib/brelvik-hmi)
 endif()
 
-install(TARGETS BrelvikHMI converter-sim RUNTIME DESTINATION ${BRELVIK_INSTALL_DIR})
+install(TARGETS BrelvikHMI brelvik-cli converter-sim RUNTIME DESTINATION ${BRELVIK_INSTALL_DIR})
 install(FILES ${BRELVIK_QM_FILES} DESTINATION ${BRELVIK_INSTALL_DIR})
 if(BRELVIK_MANUALS)
   install(FILES ${BRELVIK_MANUALS} DESTINATION ${BRELVIK_INSTALL_DIR}/docs)
@@ -18,7 +18,9 @@ set(links_dir ${CMAKE_BINARY_DIR}/install-links)
 file(MAKE_DIRECTORY ${links_dir})
 file(CREATE_LINK ../${BRELVIK_INSTALL_DIR}/BrelvikHMI ${links_dir}/brelvik-hmi SYMBOLIC)
 file(CREATE_LINK ../${BRELVIK_INSTALL_DIR}/converter-sim ${links_dir}/converter-sim SYMBOLIC)
-install(FILES ${links_dir}/brelvik-hmi ${links_dir}/converter-sim DESTINATION ${CMAKE_INSTALL_BINDIR})
+file(CREATE_LINK ../${BRELVIK_INSTALL_DIR}/brelvik-cli ${links_dir}/brelvik-cli SYMBOLIC)
+install(FILES ${links_dir}/brelvik-hmi ${links_dir}/converter-sim ${links_dir}/brelvik-cli
+        DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${CMAKE_SOURCE_DIR}/resources/brelvik-hmi.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -34,7 +36,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Operator and service program for the Brelvik DC-DC power converter over CAN")
 set(CPACK_PACKAGE_DESCRIPTION
     "Control panel, parameters, calibration, messaging and bus console for the Brelvik\n\
-DC-DC converter, with converter-sim, a converter simulator for training.")
+DC-DC converter; brelvik-cli, its command line for production benches and scripts;\n\
+converter-sim, a converter simulator for training.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)

@@ -247,6 +247,363 @@ Aborted</translation>
     </message>
 </context>
 <context>
+    <name>CliArguments</name>
+    <message>
+        <source>L&apos;option %1 attend une valeur.</source>
+        <translation>The option %1 needs a value.</translation>
+    </message>
+    <message>
+        <source>Vitesse CAN inconnue : %1 (125, 250, 500, 800 ou 1000).</source>
+        <translation>Unknown CAN bitrate: %1 (125, 250, 500, 800 or 1000).</translation>
+    </message>
+    <message>
+        <source>Adresse CAN invalide : %1 (0 à 255).</source>
+        <translation>Invalid CAN address: %1 (0 to 255).</translation>
+    </message>
+    <message>
+        <source>Option inconnue : %1.</source>
+        <translation>Unknown option: %1.</translation>
+    </message>
+    <message>
+        <source>Utilisation : brelvik-cli %1</source>
+        <translation>Usage: brelvik-cli %1</translation>
+    </message>
+    <message>
+        <source>Aucune commande : status ou params.</source>
+        <translation>No command: status or params.</translation>
+    </message>
+    <message>
+        <source>Valeur invalide : %1 (décimal, 0x hexadécimal ou négatif sur 32 bits).</source>
+        <translation>Invalid value: %1 (decimal, 0x hexadecimal or negative, 32 bits).</translation>
+    </message>
+    <message>
+        <source>Commande inconnue : params %1.</source>
+        <translation>Unknown command: params %1.</translation>
+    </message>
+    <message>
+        <source>Commande inconnue : %1.</source>
+        <translation>Unknown command: %1.</translation>
+    </message>
+    <message>
+        <source>--dry-run ne s&apos;applique qu&apos;à params import et params set.</source>
+        <translation>--dry-run applies only to params import and params set.</translation>
+    </message>
+    <message>
+        <source>--dry-run et --yes s&apos;excluent.</source>
+        <translation>--dry-run and --yes exclude each other.</translation>
+    </message>
+    <message>
+        <source>Utilisation : brelvik-cli [OPTIONS] COMMANDE
+
+Commandes :
+  status                     état, mode, régulation, mesures, alarmes actives,
+                             version du logiciel et numéro de série
+  params export FICHIER      lit tous les paramètres dans un fichier CSV
+  params import FICHIER      écrit dans le convertisseur les valeurs du fichier
+                             qui diffèrent, puis relit et compare
+  params verify FICHIER      relit les paramètres et les compare au fichier
+  params save                enregistre les paramètres dans le convertisseur
+  params get NOM|ID          lit un paramètre
+  params set NOM|ID VALEUR   écrit un paramètre (décimal, 0x hexadécimal ou
+                             négatif), puis le relit
+
+Options :
+  --dry-run        import, set : affiche les changements, n&apos;écrit rien
+  --yes, -y        import, set : écrit sans demander de confirmation
+  --json           un document JSON sur la sortie standard
+  --reset-alarms   acquitte les alarmes avant la commande (par exemple
+                   comIsLost, levée quand la trame &quot;control&quot; s&apos;est arrêtée
+                   plus longtemps que le délai CAN du convertisseur)
+  --log FICHIER    ajoute une ligne au fichier (heure, numéro de série,
+                   commande, SHA-256 du fichier, résultat)
+  --bitrate KBITS  125, 250, 500, 800 ou 1000, au lieu du fichier de réglages
+  --address N      adresse CAN du convertisseur (0 à 255), au lieu du fichier
+                   de réglages
+  --help, --version
+
+Le convertisseur est mis en mode réglage pour les transferts, puis remis à
+l&apos;arrêt ; la trame &quot;control&quot; part toutes les 20 ms pendant toute la commande.
+
+Codes de sortie :
+  0  terminé
+  1  différences entre le fichier et le convertisseur
+  2  ligne de commande incorrecte (rien n&apos;a été envoyé)
+  3  aucune interface CAN
+  4  aucun convertisseur ne répond
+  5  refusé par le convertisseur
+  6  fichier refusé ou non écrit
+  7  la ligne du journal --log n&apos;a pas pu être écrite
+  8  interrompu (Ctrl+C) ou écriture non confirmée
+</source>
+        <translation>Usage: brelvik-cli [OPTIONS] COMMAND
+
+Commands:
+  status                     state, mode, regulation, measurements, active alarms,
+                             software version and serial number
+  params export FILE         reads every parameter into a CSV file
+  params import FILE         writes the file&apos;s values that differ into the
+                             converter, then reads back and compares
+  params verify FILE         reads the parameters back and compares them with the file
+  params save                saves the parameters in the converter
+  params get NAME|ID         reads one parameter
+  params set NAME|ID VALUE   writes one parameter (decimal, 0x hexadecimal or
+                             negative), then reads it back
+
+Options:
+  --dry-run        import, set: shows the changes, writes nothing
+  --yes, -y        import, set: writes without asking for confirmation
+  --json           one JSON document on standard output
+  --reset-alarms   resets the alarms before the command (for example
+                   comIsLost, raised when the &quot;control&quot; frame stopped for
+                   longer than the converter&apos;s CAN time-out)
+  --log FILE       appends one line to the file (time, serial number,
+                   command, SHA-256 of the file, result)
+  --bitrate KBITS  125, 250, 500, 800 or 1000, instead of the settings file
+  --address N      the converter&apos;s CAN address (0 to 255), instead of the
+                   settings file
+  --help, --version
+
+The converter is put in the settings mode for transfers, then back to
+standby; the &quot;control&quot; frame goes out every 20 ms for the whole command.
+
+Exit codes:
+  0  done
+  1  differences between the file and the converter
+  2  wrong command line (nothing was sent)
+  3  no CAN interface
+  4  no converter answers
+  5  refused by the converter
+  6  file refused or not written
+  7  the --log line could not be written
+  8  interrupted (Ctrl+C) or write not confirmed
+</translation>
+    </message>
+    <message>
+        <source>Voir brelvik-cli --help.</source>
+        <translation>See brelvik-cli --help.</translation>
+    </message>
+    <message>
+        <source>Sans terminal pour confirmer, params import et params set demandent --yes ou --dry-run.</source>
+        <translation>Without a terminal to confirm, params import and params set need --yes or --dry-run.</translation>
+    </message>
+</context>
+<context>
+    <name>CliCommand</name>
+    <message>
+        <source>Le fichier « %1 » est refusé : %2.</source>
+        <translation>The file &quot;%1&quot; is refused: %2.</translation>
+    </message>
+    <message>
+        <source>Rien n&apos;a été envoyé au convertisseur.</source>
+        <translation>Nothing was sent to the converter.</translation>
+    </message>
+    <message>
+        <source>« %1 » ne peut pas être écrit : ce n&apos;est pas un fichier ordinaire dans un dossier existant.</source>
+        <translation>&quot;%1&quot; cannot be written: it is not a regular file in an existing folder.</translation>
+    </message>
+    <message>
+        <source>Aucune interface CAN n&apos;a pu être ouverte. Vérifiez que l&apos;interface est branchée.</source>
+        <translation>No CAN interface could be opened. Check that the interface is plugged in.</translation>
+    </message>
+    <message>
+        <source>Aucun convertisseur ne répond à l&apos;adresse %1 à %2 kbit/s : aucune trame d&apos;état reçue en %3 s.</source>
+        <translation>No converter answers at address %1 at %2 kbit/s: no status frame received in %3 s.</translation>
+    </message>
+    <message>
+        <source>Le convertisseur n&apos;est pas passé en mode réglage (état : %1). Rien n&apos;a été écrit.</source>
+        <translation>The converter did not enter the settings mode (state: %1). Nothing was written.</translation>
+    </message>
+    <message>
+        <source>Attention : le convertisseur est resté en mode réglage.</source>
+        <translation>Warning: the converter stayed in the settings mode.</translation>
+    </message>
+    <message>
+        <source>Alarmes acquittées.</source>
+        <translation>Alarms reset.</translation>
+    </message>
+    <message>
+        <source>Logiciel : %1 (0x%2), numéro de série : %3</source>
+        <translation>Software: %1 (0x%2), serial number: %3</translation>
+    </message>
+    <message>
+        <source>inconnu</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>La version du logiciel n&apos;a pas pu être lue.</source>
+        <translation>The software version could not be read.</translation>
+    </message>
+    <message>
+        <source>Interrompu.</source>
+        <translation>Interrupted.</translation>
+    </message>
+    <message>
+        <source>Le convertisseur doit être à l&apos;arrêt pour passer en mode réglage (état : %1). Rien n&apos;a été écrit.</source>
+        <translation>The converter must be in standby to enter the settings mode (state: %1). Nothing was written.</translation>
+    </message>
+    <message>
+        <source>Alarmes actives : %1 (--reset-alarms les acquitte).</source>
+        <translation>Active alarms: %1 (--reset-alarms resets them).</translation>
+    </message>
+    <message>
+        <source>Interrompu après le paramètre en cours.</source>
+        <translation>Interrupted after the parameter under way.</translation>
+    </message>
+    <message>
+        <source>Le convertisseur ne répond plus.</source>
+        <translation>The converter no longer answers.</translation>
+    </message>
+    <message>
+        <source>Le convertisseur refuse la lecture des paramètres.</source>
+        <translation>The converter refuses to read the parameters.</translation>
+    </message>
+    <message>
+        <source>Rien n&apos;a été écrit.</source>
+        <translation>Nothing was written.</translation>
+    </message>
+    <message>
+        <source>Les paramètres ont été écrits mais n&apos;ont pas pu être relus pour vérification.</source>
+        <translation>The parameters were written but could not be read back for verification.</translation>
+    </message>
+    <message>
+        <source>Abandonné : rien n&apos;a été écrit.</source>
+        <translation>Abandoned: nothing was written.</translation>
+    </message>
+    <message>
+        <source>Aucun paramètre n&apos;a été écrit.</source>
+        <translation>No parameter was written.</translation>
+    </message>
+    <message>
+        <source>Paramètres écrits : %1.</source>
+        <translation>Parameters written: %1.</translation>
+    </message>
+    <message>
+        <source>Écriture</source>
+        <translation>Writing</translation>
+    </message>
+    <message>
+        <source>Lecture</source>
+        <translation>Reading</translation>
+    </message>
+    <message>
+        <source>« %1 » n&apos;a pas été écrit : %2. Un fichier de ce nom déjà présent reste tel qu&apos;il était.</source>
+        <translation>&quot;%1&quot; was not written: %2. A file of that name already present stays as it was.</translation>
+    </message>
+    <message>
+        <source>%1 paramètres écrits dans « %2 ».</source>
+        <translation>%1 parameters written to &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Paramètres écrits, relus et identiques au fichier.</source>
+        <translation>Parameters written, read back and equal to the file.</translation>
+    </message>
+    <message>
+        <source>Le convertisseur a les %1 paramètres du fichier.</source>
+        <translation>The converter holds the %1 parameters of the file.</translation>
+    </message>
+    <message>
+        <source>Ecritures refusées : %1.</source>
+        <translation>Writes refused: %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n différence(s) entre le fichier et le convertisseur.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Le fichier contient %1 paramètres, le convertisseur n&apos;en a que %2.</source>
+        <translation>The file holds %1 parameters, the converter only %2.</translation>
+    </message>
+    <message>
+        <source>  %1 : %2 → %3</source>
+        <translation>  %1: %2 → %3</translation>
+    </message>
+    <message>
+        <source>Le fichier ne change aucun paramètre du convertisseur : rien n&apos;a été écrit.</source>
+        <translation>The file changes none of the converter&apos;s parameters: nothing was written.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n paramètre(s) à changer (convertisseur → fichier) :</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Le fichier ne contient que les paramètres 0 à %1 ; les autres ne sont pas modifiés.</source>
+        <translation>The file holds only parameters 0 to %1; the others are not changed.</translation>
+    </message>
+    <message>
+        <source>--dry-run : rien n&apos;a été écrit.</source>
+        <translation>--dry-run: nothing was written.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Écrire ces %n changement(s) dans le convertisseur ? [o/N] </source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Les valeurs actuelles n&apos;ont pas pu être sauvegardées dans %1 : %2.</source>
+        <translation>The current values could not be backed up in %1: %2.</translation>
+    </message>
+    <message>
+        <source>Valeurs actuelles sauvegardées dans %1.</source>
+        <translation>Current values backed up in %1.</translation>
+    </message>
+    <message>
+        <source>Le paramètre %1 n&apos;a pas pu être lu.</source>
+        <translation>The parameter %1 could not be read.</translation>
+    </message>
+    <message>
+        <source>%1 : %2 → %3</source>
+        <translation>%1: %2 → %3</translation>
+    </message>
+    <message>
+        <source>Le convertisseur a déjà cette valeur : rien n&apos;a été écrit.</source>
+        <translation>The converter already holds this value: nothing was written.</translation>
+    </message>
+    <message>
+        <source>Écrire cette valeur dans le convertisseur ? [o/N] </source>
+        <translation>Write this value into the converter? [y/N] </translation>
+    </message>
+    <message>
+        <source>Sauvegarder les paramètres puis éteindre le convertisseur pour prendre en compte la configuration CAN puis modifier la configuration CAN IHM.</source>
+        <translation>Save the parameters, then switch the converter off for the CAN configuration to take effect, then change the HMI CAN configuration.</translation>
+    </message>
+    <message>
+        <source>Le convertisseur a refusé l&apos;écriture de %1.</source>
+        <translation>The converter refused the write of %1.</translation>
+    </message>
+    <message>
+        <source>Relu après l&apos;écriture : %1.</source>
+        <translation>Read back after the write: %1.</translation>
+    </message>
+    <message>
+        <source>pas de réponse</source>
+        <translation>no answer</translation>
+    </message>
+    <message>
+        <source>%1 = %2, écrit et relu.</source>
+        <translation>%1 = %2, written and read back.</translation>
+    </message>
+    <message>
+        <source>Une erreur est apparue lors de l&apos;enregistrement des paramètres.</source>
+        <translation>An error occurred while saving the parameters.</translation>
+    </message>
+    <message>
+        <source>Enregistrement des paramètres effectué avec succès.</source>
+        <translation>Parameters saved successfully.</translation>
+    </message>
+    <message>
+        <source>Paramètre inconnu : %1 (un nom PAR_PARAM_… ou un identifiant de 0 à 65535).</source>
+        <translation>Unknown parameter: %1 (a PAR_PARAM_… name or an identifier from 0 to 65535).</translation>
+    </message>
+</context>
+<context>
     <name>ConsoleController</name>
     <message>
         <source>Le journal « %1 » n&apos;a pas pu être ouvert : %2</source>
@@ -1515,6 +1872,37 @@ An existing file at that place was left unchanged.</translation>
     </message>
 </context>
 <context>
+    <name>RunLog</name>
+    <message>
+        <source>Journal --log refusé : %1.</source>
+        <translation>--log record refused: %1.</translation>
+    </message>
+    <message>
+        <source>La ligne du journal %1 n&apos;a pas été écrite : %2.</source>
+        <translation>The record line in %1 was not written: %2.</translation>
+    </message>
+    <message>
+        <source>%1 n&apos;est pas un fichier ordinaire</source>
+        <translation>%1 is not a regular file</translation>
+    </message>
+    <message>
+        <source>%1 : %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>le dossier %1 n&apos;existe pas</source>
+        <translation>the folder %1 does not exist</translation>
+    </message>
+    <message>
+        <source>ce n&apos;est pas un fichier ordinaire</source>
+        <translation>it is not a regular file</translation>
+    </message>
+    <message>
+        <source>le disque est plein</source>
+        <translation>the disk is full</translation>
+    </message>
+</context>
+<context>
     <name>RxFrameWidget</name>
     <message>
         <source>Form</source>
@@ -1562,6 +1950,69 @@ An existing file at that place was left unchanged.</translation>
     <message>
         <source>il a changé pendant la lecture</source>
         <translation>it changed while being read</translation>
+    </message>
+</context>
+<context>
+    <name>StatusReport</name>
+    <message>
+        <source>inconnu</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>État : %1</source>
+        <translation>State: %1</translation>
+    </message>
+    <message>
+        <source>Mode : %1, régulation : %2, limite de courant : %3 A, puissance max : %4 W</source>
+        <translation>Mode: %1, regulation: %2, current limit: %3 A, maximum power: %4 W</translation>
+    </message>
+    <message>
+        <source>Consigne (brute) : %1, limitation : %2, clamp : %3</source>
+        <translation>Setpoint (raw): %1, limitation: %2, clamp: %3</translation>
+    </message>
+    <message>
+        <source>aucune</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Tensions : V High %1 V, V Low %2 V, V High2 %3 V, V Low2 %4 V</source>
+        <translation>Voltages: V High %1 V, V Low %2 V, V High2 %3 V, V Low2 %4 V</translation>
+    </message>
+    <message>
+        <source>Courants : I High %1 A, I Low %2 A, I High2 %3 A, I Low2 %4 A</source>
+        <translation>Currents: I High %1 A, I Low %2 A, I High2 %3 A, I Low2 %4 A</translation>
+    </message>
+    <message>
+        <source>Puissances : P Low %1 W, P High %2 W</source>
+        <translation>Powers: P Low %1 W, P High %2 W</translation>
+    </message>
+    <message>
+        <source>Températures : entrée %1 °C, sortie %2 °C, entrée 2 %3 °C, sortie 2 %4 °C</source>
+        <translation>Temperatures: inlet %1 °C, outlet %2 °C, inlet 2 %3 °C, outlet 2 %4 °C</translation>
+    </message>
+    <message>
+        <source>  erreur critique : %1</source>
+        <translation>  critical error: %1</translation>
+    </message>
+    <message>
+        <source>  erreur de fonctionnement : %1</source>
+        <translation>  operating error: %1</translation>
+    </message>
+    <message>
+        <source>  avertissement : %1</source>
+        <translation>  warning: %1</translation>
+    </message>
+    <message>
+        <source>Alarmes actives : inconnues (trames non reçues)</source>
+        <translation>Active alarms: unknown (frames not received)</translation>
+    </message>
+    <message>
+        <source>Alarmes actives : aucune</source>
+        <translation>Active alarms: none</translation>
+    </message>
+    <message>
+        <source>Alarmes actives :</source>
+        <translation>Active alarms:</translation>
     </message>
 </context>
 <context>

@@ -29,8 +29,8 @@ check() {
   echo "$pdf: $pages pages, $images images"
 }
 check "$docs/UserManual.pdf" \
-  "User manual|The CAN connection|Reconnect|Expert mode|Calibration|converter-sim|persistentItems.ini" \
+  "User manual|The CAN connection|Reconnect|Expert mode|Calibration|converter-sim|persistentItems.ini|brelvik-cli|production benches" \
   "Manuel utilisateur|Démarrer le convertisseur|Reconnecter|Paramètres"
 check "$docs/UserManual_fr.pdf" \
-  "Manuel utilisateur|La connexion CAN|Reconnecter|Le mode expert|La calibration|converter-sim|persistentItems.ini" \
+  "Manuel utilisateur|La connexion CAN|Reconnecter|Le mode expert|La calibration|converter-sim|persistentItems.ini|brelvik-cli|bancs de production" \
   "User manual|Start the converter|Parameters"

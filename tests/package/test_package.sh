@@ -28,21 +28,25 @@ done
 dpkg -x "$deb" "$scratch/root"
 root=$scratch/root
 lib=$root/usr/lib/brelvik-hmi
-for f in "$lib/BrelvikHMI" "$lib/converter-sim" "$lib/BrelvikHMI_en.qm" "$lib/BrelvikHMI_fr.qm" \
+for f in "$lib/BrelvikHMI" "$lib/brelvik-cli" "$lib/converter-sim" "$lib/BrelvikHMI_en.qm" "$lib/BrelvikHMI_fr.qm" \
          "$lib/docs/UserManual.pdf" "$lib/docs/UserManual_fr.pdf" \
          "$root/usr/share/applications/brelvik-hmi.desktop" \
          "$root/usr/share/icons/hicolor/scalable/apps/brelvik-hmi.svg"; do
   [ -s "$f" ] || fail "missing from the package: ${f#"$root"}"
 done
-for cmd in brelvik-hmi converter-sim; do
+for cmd in brelvik-hmi brelvik-cli converter-sim; do
   [ -x "$root/usr/bin/$cmd" ] || fail "/usr/bin/$cmd does not lead to the program"
 done
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$root/usr/share/applications/brelvik-hmi.desktop"
 fi
 # Every library the installed programs need is on this machine (and so named in Depends).
-if ldd "$lib/BrelvikHMI" "$lib/converter-sim" | grep -q 'not found'; then
-  fail "unresolved libraries: $(ldd "$lib/BrelvikHMI" | grep 'not found')"
+if ldd "$lib/BrelvikHMI" "$lib/brelvik-cli" "$lib/converter-sim" | grep -q 'not found'; then
+  fail "unresolved libraries: $(ldd "$lib/BrelvikHMI" "$lib/brelvik-cli" | grep 'not found')"
+fi
+# The bench's command line runs where no display library is installed.
+if ldd "$lib/brelvik-cli" | grep -Eq 'libQt5(Widgets|Gui)'; then
+  fail "brelvik-cli links a display library: $(ldd "$lib/brelvik-cli" | grep -E 'libQt5(Widgets|Gui)')"
 fi
 
 # The installed program against the installed simulator, through the commands in bin/.
@@ -66,6 +70,15 @@ grep -q ready "$scratch/sim.out" || { cat "$scratch/sim.out" >&2; fail "converte
 cp "$manual_test" "$lib/"
 timeout 120 "$lib/$(basename "$manual_test")" || fail "\"Manuel\" does not find the installed manual"
 rm -f "$lib/$(basename "$manual_test")"
+
+# The installed command line: its help names the exit codes, and its JSON status of the
+# simulated converter reads in Python.
+"$root/usr/bin/brelvik-cli" --help | grep -q '^  6 ' || fail "brelvik-cli --help lists no exit codes"
+(cd "$scratch/home" && timeout 60 "$root/usr/bin/brelvik-cli" --json status) >"$scratch/cli.json" 2>"$scratch/cli.err" ||
+  { cat "$scratch/cli.err" >&2; fail "the installed brelvik-cli could not read the converter's status"; }
+/usr/bin/python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); assert d["exitCode"] == 0 and d["state"], d' \
+  "$scratch/cli.json" || fail "the installed brelvik-cli's JSON status does not read"
+echo "brelvik-cli status: $(/usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["state"])' "$scratch/cli.json")"
 
 (cd "$scratch/home" && exec "$root/usr/bin/brelvik-hmi") >"$scratch/hmi.out" 2>&1 &
 hmi=$!
