@@ -507,9 +507,9 @@ Exit codes:
     </message>
     <message numerus="yes">
         <source>%n différence(s) entre le fichier et le convertisseur.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n difference between the file and the converter.</numerusform>
+            <numerusform>%n differences between the file and the converter.</numerusform>
         </translation>
     </message>
     <message>
@@ -526,9 +526,9 @@ Exit codes:
     </message>
     <message numerus="yes">
         <source>%n paramètre(s) à changer (convertisseur → fichier) :</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n parameter to change (converter → file):</numerusform>
+            <numerusform>%n parameters to change (converter → file):</numerusform>
         </translation>
     </message>
     <message>
@@ -541,9 +541,9 @@ Exit codes:
     </message>
     <message numerus="yes">
         <source>Écrire ces %n changement(s) dans le convertisseur ? [o/N] </source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Write this %n change into the converter? [y/N] </numerusform>
+            <numerusform>Write these %n changes into the converter? [y/N] </numerusform>
         </translation>
     </message>
     <message>
