@@ -15,6 +15,8 @@ NiState RX_Event_NotificationCallBack(NiObjectHandle object, NiState state, NiSt
                                       void* reference);
 void CAN_CVI_SendFrame(uint32_t handle, uint32_t channel);
 bool Nican_ReadFrame(uint32_t* identifier, uint32_t* length, uint8_t data[8]);
+bool Nican_DeviceLost(void);
+//  True once the interface reported itself gone, until it is closed.
 void Nican_Close(void);
 
 #endif
