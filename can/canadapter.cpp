@@ -151,6 +151,18 @@ bool Can_ReadFrame(uint32_t* identifier, uint32_t* length, uint8_t data[CAN_MAX_
 
 void Can_RefreshFilters(const MessageObject*, size_t) {}
 
+std::string Can_AdapterName(void)
+{
+    switch (adapterKind.load()) {
+    case ADAPTER_NICAN:
+        return std::string("NI-CAN ") + Nican_InterfaceName();
+    case ADAPTER_PCAN:
+        return "PCAN-USB";
+    default:
+        return std::string();
+    }
+}
+
 bool Can_DeviceLost(void)
 {
     switch (adapterKind.load()) {

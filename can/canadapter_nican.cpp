@@ -44,6 +44,11 @@ void reportFailure(const char* text, NiStatus status)
 
 } // namespace
 
+const char* Nican_InterfaceName(void)
+{
+    return g_niName;
+}
+
 void Nican_SelectInterface(int number)
 {
     std::snprintf(g_niName, sizeof g_niName, "CAN%d", number);

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 void Nican_SelectInterface(int number);
+const char* Nican_InterfaceName(void);
+//  The selected interface's name ("CAN0".."CAN9"); only the opening thread changes it.
 //  Sets the interface name buffer to "CAN<number>" for the next InitCanAModule.
 int InitCanAModule(uint32_t bitrateKbps, uint32_t mask);
 //  Configures and opens the selected interface and starts its notifications. 1 when every

@@ -9,6 +9,7 @@
 #include "parameters/parametersdiffwindow.h"
 #include "parameters/parametersstatuswindow.h"
 #include "parameters/parametertable.h"
+#include "settings/recentfolders.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -18,6 +19,8 @@ namespace {
 
 constexpr uint32_t kSettingsMode = 4;
 constexpr uint32_t kMaintenanceMode = 5;
+// The parameter files' dialogs share their last folder.
+const QString kParameterFolder = QStringLiteral("parameters");
 
 } // namespace
 
@@ -65,9 +68,11 @@ void ParameterController::DownloadParameters()
     }
     statusWindow->setStatusText(tr("Réception des paramètres en cours"));
     csvFileName = QFileDialog::getSaveFileName(nullptr, tr("Sauvegarde du fichier de paramètres"),
-                                               QDir::homePath(), tr("Fichiers CSV (*.csv)"));
+                                               RecentFolders::folder(kParameterFolder),
+                                               tr("Fichiers CSV (*.csv)"));
     if (csvFileName.isEmpty())
         return;
+    RecentFolders::remember(kParameterFolder, csvFileName);
     progressOffset = 0;
     statusWindow->setProgressRange(ParameterTable.size());
     statusWindow->show();
@@ -86,9 +91,11 @@ void ParameterController::UploadParameters()
     }
     const QString fileName =
         QFileDialog::getOpenFileName(nullptr, tr("Ouvrir le fichier de paramètres"),
-                                     QDir::homePath(), tr("Fichiers CSV (*.csv)"));
+                                     RecentFolders::folder(kParameterFolder),
+                                     tr("Fichiers CSV (*.csv)"));
     if (fileName.isEmpty())
         return;
+    RecentFolders::remember(kParameterFolder, fileName);
     // A file that does not read completely is refused as a whole: sending part of it, or a
     // value that was not in it, would leave the converter in a state nobody chose.
     CsvParameter::Error error;

@@ -535,6 +535,22 @@ Aborted</translation>
         <source>ON</source>
         <translation>ON</translation>
     </message>
+    <message>
+        <source>Au plus %1 W : la puissance maximale annoncée par le convertisseur.</source>
+        <translation>At most %1 W: the maximum power reported by the converter.</translation>
+    </message>
+    <message>
+        <source>Valeur saisie non appliquée : Entrée ou OK pour l&apos;appliquer.</source>
+        <translation>Typed value not applied yet: press Enter or OK to apply it.</translation>
+    </message>
+    <message>
+        <source>INCONNU</source>
+        <translation>UNKNOWN</translation>
+    </message>
+    <message>
+        <source>Démarrer ou arrêter le convertisseur (Ctrl+Maj+S)</source>
+        <translation>Start or stop the converter (Ctrl+Shift+S)</translation>
+    </message>
 </context>
 <context>
     <name>ControlWidgetController</name>
@@ -570,6 +586,18 @@ Aborted</translation>
         <source>OFF</source>
         <translation>OFF</translation>
     </message>
+    <message>
+        <source>Demande non envoyée : l&apos;état du convertisseur est inconnu, aucune trame n&apos;est reçue.</source>
+        <translation>Request not sent: the converter&apos;s state is unknown, no frame is being received.</translation>
+    </message>
+    <message>
+        <source>Le mode réglages ne s&apos;ouvre que depuis l&apos;état STANDBY ; le convertisseur est en %1.</source>
+        <translation>Settings mode can only be entered from STANDBY; the converter is in %1.</translation>
+    </message>
+    <message>
+        <source>Le mode maintenance ne s&apos;ouvre que depuis l&apos;état STANDBY ou SETTINGS ; le convertisseur est en %1.</source>
+        <translation>Maintenance mode can only be entered from STANDBY or SETTINGS; the converter is in %1.</translation>
+    </message>
 </context>
 <context>
     <name>CsvParameter</name>
@@ -585,7 +613,7 @@ Aborted</translation>
         <translation>Expert mode</translation>
     </message>
     <message>
-        <source>Mode de passe</source>
+        <source>Mot de passe</source>
         <translation>Password</translation>
     </message>
 </context>
@@ -669,6 +697,29 @@ Aborted</translation>
     </message>
 </context>
 <context>
+    <name>LinkStatus</name>
+    <message>
+        <source>Aucune trame reçue depuis %1</source>
+        <translation>No frame received since %1</translation>
+    </message>
+    <message>
+        <source>Aucune trame reçue depuis le début de l&apos;écoute (%1)</source>
+        <translation>No frame received since listening started (%1)</translation>
+    </message>
+    <message>
+        <source> : le convertisseur ne répond pas (l&apos;interface CAN fonctionne). Les valeurs affichées en gris sont anciennes.</source>
+        <translation>: the converter does not answer (the CAN interface works). Values shown in grey are old.</translation>
+    </message>
+    <message>
+        <source> : l&apos;interface CAN est perdue (débranchée ?). Une fois l&apos;interface rebranchée, faire &apos;Configuration-&gt;Reconnecter&apos;.</source>
+        <translation>: the CAN interface is lost (unplugged?). Once it is plugged in again, use &apos;Configuration-&gt;Reconnect&apos;.</translation>
+    </message>
+    <message>
+        <source> : aucune interface CAN n&apos;est ouverte. Brancher l&apos;interface puis faire &apos;Configuration-&gt;Reconnecter&apos;.</source>
+        <translation>: no CAN interface is open. Plug the interface in, then use &apos;Configuration-&gt;Reconnect&apos;.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Brelvik HMI</source>
@@ -689,26 +740,6 @@ Aborted</translation>
     <message>
         <source>Calibration</source>
         <translation>Calibration</translation>
-    </message>
-    <message>
-        <source>Fichier</source>
-        <translation>File</translation>
-    </message>
-    <message>
-        <source>Configuration CAN</source>
-        <translation>CAN Configuration</translation>
-    </message>
-    <message>
-        <source>Paramètres</source>
-        <translation>Parameters</translation>
-    </message>
-    <message>
-        <source>Affichage</source>
-        <translation>View</translation>
-    </message>
-    <message>
-        <source>Aide</source>
-        <translation>Help</translation>
     </message>
     <message>
         <source>Quitter</source>
@@ -807,6 +838,90 @@ Please connect the CAN interface and choose &apos;CAN Configuration -&gt; Reconn
 %2</source>
         <translation>The settings could not be saved to the file %1.
 %2</translation>
+    </message>
+    <message>
+        <source>Changement de mode</source>
+        <translation>Mode change</translation>
+    </message>
+    <message>
+        <source>Le convertisseur est en marche : changer de mode l&apos;arrête.
+Arrêter le convertisseur et changer de mode ?</source>
+        <translation>The converter is running: changing the mode stops it.
+Stop the converter and change the mode?</translation>
+    </message>
+    <message>
+        <source>Mot de passe incorrect : le mode expert n&apos;est pas activé.</source>
+        <translation>Wrong password: expert mode is not enabled.</translation>
+    </message>
+    <message>
+        <source>Le manuel est introuvable : %1</source>
+        <translation>The manual cannot be found: %1</translation>
+    </message>
+    <message>
+        <source>Aucun lecteur PDF n&apos;a pu ouvrir le manuel. Il se trouve ici :
+%1</source>
+        <translation>No PDF viewer could open the manual. It is here:
+%1</translation>
+    </message>
+    <message>
+        <source>Le convertisseur est en marche : l&apos;arrêter et quitter ?</source>
+        <translation>The converter is running: stop it and quit?</translation>
+    </message>
+    <message>
+        <source>Le convertisseur n&apos;a pas signalé son arrêt dans les 5 secondes ; le programme se ferme quand même.</source>
+        <translation>The converter did not report its stop within 5 seconds; the program closes anyway.</translation>
+    </message>
+    <message>
+        <source>&amp;Fichier</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Configuration CAN</source>
+        <translation>&amp;CAN Configuration</translation>
+    </message>
+    <message>
+        <source>&amp;Paramètres</source>
+        <translation>&amp;Parameters</translation>
+    </message>
+    <message>
+        <source>A&amp;ffichage</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>Ai&amp;de</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Démarrer / arrêter le convertisseur</source>
+        <translation>Start / stop the converter</translation>
+    </message>
+    <message>
+        <source>%1 trames/s</source>
+        <translation>%1 frames/s</translation>
+    </message>
+    <message>
+        <source>Adresse %1</source>
+        <translation>Address %1</translation>
+    </message>
+    <message>
+        <source>Aucune interface CAN</source>
+        <translation>No CAN interface</translation>
+    </message>
+    <message>
+        <source>Interface %1</source>
+        <translation>Interface %1</translation>
+    </message>
+    <message>
+        <source>%1 kbit/s</source>
+        <translation>%1 kbit/s</translation>
+    </message>
+    <message>
+        <source>Logiciel %1</source>
+        <translation>Software %1</translation>
+    </message>
+    <message>
+        <source>N° de série %1</source>
+        <translation>Serial no. %1</translation>
     </message>
 </context>
 <context>
