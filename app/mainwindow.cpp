@@ -4,6 +4,8 @@
 
 #include "app/application.h"
 #include "app/convertershutdown.h"
+#include "app/eventlog.h"
+#include "app/eventlogpanel.h"
 #include "app/linkstatus.h"
 #include "calibration/calibrationcontroller.h"
 #include "can/canadapter.h"
@@ -29,6 +31,8 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
+#include <QDockWidget>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -73,6 +77,7 @@ MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
     connect(link, &LinkStatus::textChanged, linkLabel, &QLabel::setText);
     setupPermanentStatus();
     setupShortcuts();
+    setupEventLog();
 
     messageBoxCtrl = new MessageBoxController(ui->tabMessageBox);
     messageBoxCtrl->StartReceiving();
@@ -166,6 +171,10 @@ MainWindow::MainWindow(LangInfo* langItem, QWidget* parent)
         QTimer::singleShot(0, this, &MainWindow::readConverterIdentity);
     });
     connect(link, &LinkStatus::communicationLost, this, [this] { identityAsked = false; });
+    connect(messageBoxCtrl, &MessageBoxController::FrameReceivedEvent, events,
+            &EventLog::frameReceived);
+    connect(link, &LinkStatus::communicationLost, events, &EventLog::communicationLost);
+    connect(link, &LinkStatus::communicationBack, events, &EventLog::communicationBack);
     connect(ui->actionChanger_l_adresse_CAN, &QAction::triggered, this,
             &MainWindow::refreshPermanentStatus);
     refreshPermanentStatus();
@@ -230,6 +239,9 @@ void MainWindow::applyMode(bool rebuild)
             &ControlWidgetController::FrameTimeout);
     connect(controlCtrl, &ControlWidgetController::FrameSentEvent, consoleCtrl,
             &ConsoleController::FrameSent);
+    if (events)
+        connect(controlCtrl, &ControlWidgetController::startRequestChanged, events,
+                &EventLog::startRequestChanged);
     connect(controlCtrl, &ControlWidgetController::statusMessage, this,
             [this](const QString& text) { ui->statusBar->showMessage(text, kStatusMessageMs); });
     connectCalibration();
@@ -266,6 +278,7 @@ void MainWindow::displayExpertMode()
     if (expertModeActive) {
         expertModeActive = false;
         applyMode(true);
+        events->modeChanged(false);
         return;
     }
     QString entered;
@@ -278,6 +291,7 @@ void MainWindow::displayExpertMode()
     }
     expertModeActive = true;
     applyMode(true);
+    events->modeChanged(true);
 }
 
 bool MainWindow::askQuestion(const QString& title, const QString& text)
@@ -419,6 +433,43 @@ void MainWindow::setupShortcuts()
         if (controlCtrl && controlCtrl->controlWidget())
             controlCtrl->controlWidget()->clickStartButton();
     });
+}
+
+void MainWindow::setupEventLog()
+{
+    events = new EventLog(this);
+    eventPanel = new EventLogPanel;
+    auto* dock = new QDockWidget(tr("Journal des événements"), this);
+    dock->setObjectName(QStringLiteral("eventDock"));
+    dock->setWidget(eventPanel);
+    dock->setAllowedAreas(Qt::BottomDockWidgetArea | Qt::RightDockWidgetArea);
+    addDockWidget(Qt::BottomDockWidgetArea, dock);
+    dock->hide();
+    QAction* toggle = dock->toggleViewAction();
+    toggle->setObjectName(QStringLiteral("actionEventLog"));
+    toggle->setText(tr("Journal des événements"));
+    toggle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    ui->menuAffichage->addAction(toggle);
+    connect(events, &EventLog::added, eventPanel, &EventLogPanel::append);
+    connect(eventPanel, &EventLogPanel::saveRequested, this, &MainWindow::saveEventLog);
+}
+
+void MainWindow::saveEventLog()
+{
+    const QString kFolder = QStringLiteral("events");
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Enregistrer le journal des événements"),
+        RecentFolders::folder(kFolder) + QStringLiteral("/evenements.csv"),
+        tr("Fichiers CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    RecentFolders::remember(kFolder, path);
+    QString error;
+    if (!events->saveCsv(path, &error)) {
+        showMessage(QMessageBox::Critical, tr("Erreur"),
+                    tr("Le journal n'a pas pu être enregistré dans %1 : %2")
+                        .arg(QDir::toNativeSeparators(path), error));
+    }
 }
 
 void MainWindow::setupPermanentStatus()

@@ -15,6 +15,8 @@ class MainWindow;
 class ConsoleController;
 class CalibrationController;
 class ControlWidgetController;
+class EventLog;
+class EventLogPanel;
 class LangInfo;
 class LinkStatus;
 class QAction;
@@ -40,6 +42,7 @@ public:
     ParameterManager* parameterManagerObject() const { return parameterManager; }
     CalibrationController* calibrationController() const { return calibrationCtrl; }
     LinkStatus* linkStatus() const { return link; }
+    EventLog* eventLog() const { return events; }
 
 public slots:
     void changeBitrate();
@@ -78,6 +81,9 @@ private:
     void setupPermanentStatus();
     // Quit, Manual, Reconnect, and a two-modifier chord for start/stop.
     void setupShortcuts();
+    // The event log's panel, docked at the bottom and hidden until asked for.
+    void setupEventLog();
+    void saveEventLog();
     void refreshPermanentStatus();
     // Parameters 0 and 2, once per start of communication; left out when refused.
     void readConverterIdentity();
@@ -101,6 +107,8 @@ private:
     // Holds the control panel, so that a small window scrolls it instead of squashing it.
     QScrollArea* panelScroll = nullptr;
     QAction* startStopAction = nullptr;
+    EventLog* events = nullptr;
+    EventLogPanel* eventPanel = nullptr;
     QLabel* adapterStatus = nullptr;
     QLabel* bitrateStatus = nullptr;
     QLabel* addressStatus = nullptr;

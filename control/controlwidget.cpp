@@ -2,9 +2,14 @@
 
 #include "ui_controlwidget.h"
 
+#include "control/alarmcatalogue.h"
+
 #include <QAction>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTextBlock>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -121,6 +126,9 @@ ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent), ui(new Ui::Cont
     connect(ui->controlTypeCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &ControlWidget::controlTypeChanged);
     entryStyle = ui->setpointSpinBox->styleSheet();
+    // Each code in the alarm lists explains itself under the mouse.
+    for (QTextEdit* list : {ui->critErrorsTextEdit, ui->opErrorsTextEdit, ui->warningsTextEdit})
+        list->viewport()->installEventFilter(this);
     for (QDoubleSpinBox* entry : {ui->setpointSpinBox, ui->currentLimSpinBox}) {
         entry->installEventFilter(this);
         connect(entry, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
@@ -334,8 +342,32 @@ void ControlWidget::markPendingValues()
     }
 }
 
+QString ControlWidget::alarmToolTipAt(QTextEdit* list, const QPoint& point) const
+{
+    const QTextCursor cursor = list->cursorForPosition(point);
+    // Only over the line's text, not the empty space after the last line.
+    if (!list->cursorRect(cursor).adjusted(-2, -2, 2, 2).contains(point) &&
+        cursor.block().text().isEmpty())
+        return QString();
+    return alarmToolTip(cursor.block().text().trimmed());
+}
+
 bool ControlWidget::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::ToolTip) {
+        for (QTextEdit* list :
+             {ui->critErrorsTextEdit, ui->opErrorsTextEdit, ui->warningsTextEdit}) {
+            if (watched != list->viewport())
+                continue;
+            auto* help = static_cast<QHelpEvent*>(event);
+            const QString tip = alarmToolTipAt(list, help->pos());
+            if (tip.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(help->globalPos(), tip, list->viewport());
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress &&
         (watched == ui->setpointSpinBox || watched == ui->currentLimSpinBox)) {
         const int key = static_cast<QKeyEvent*>(event)->key();

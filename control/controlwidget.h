@@ -12,6 +12,7 @@
 
 class QAction;
 class QMenu;
+class QTextEdit;
 
 namespace Ui {
 class ControlWidget;
@@ -64,6 +65,9 @@ public:
     // reads as unknown, until the next reception.
     void setStale(bool stale);
     bool isStale() const { return stale; }
+    // The explanation of the alarm code on the line of `list` at `point` (viewport
+    // coordinates); empty where no known code is.
+    QString alarmToolTipAt(QTextEdit* list, const QPoint& point) const;
 
 signals:
     void startButtonClicked();

@@ -279,7 +279,7 @@ void ControlWidgetController::tick()
 
     values.clear();
     if (state == StateEmergency)
-        startRequested = false; // the converter must not restart when the emergency ends
+        setStartRequested(false); // the converter must not restart when the emergency ends
     const uint32_t start = startRequested ? 1 : 0;
     writeField(ObjControl, ControlStartCommand, start);
     values << start;
@@ -304,22 +304,30 @@ void ControlWidgetController::showWarning(const QString& title, const QString& t
     QMessageBox::warning(nullptr, title, text);
 }
 
+void ControlWidgetController::setStartRequested(bool requested)
+{
+    if (startRequested == requested)
+        return;
+    startRequested = requested;
+    emit startRequestChanged(requested);
+}
+
 void ControlWidgetController::startButtonClicked()
 {
     const uint32_t state = converterState();
     const uint32_t type = currentControlType();
     if (!CanStack_IsSilent() && state == StateStandby) {
         if (type != TypeOpenLoop) {
-            startRequested = true;
+            setStartRequested(true);
         } else if (panel && panel->validatedSetpoint() <= openLoopDutyLimit) {
-            startRequested = true;
+            setStartRequested(true);
         } else {
             showWarning(tr("Information sur le controle en boucle ouverte"),
                         tr("Attention: le convertisseur ne peut pas être démarré avec un "
                            "rapport cyclique supérieur à 10% !"));
         }
     } else {
-        startRequested = false;
+        setStartRequested(false);
     }
 }
 

@@ -60,7 +60,7 @@ public:
     // The converter last reported RUNNING and is still heard.
     bool isConverterRunning();
     // Withdraws the start request: the next "control" frame asks the converter to stop.
-    void requestStop() { startRequested = false; }
+    void requestStop() { setStartRequested(false); }
 
     // One period of the transmission timer: display throttling, "modeRequest", "control".
     void tick();
@@ -83,6 +83,9 @@ signals:
     void controlModeType(bool enable);
     // Why a request was not sent, for the status bar.
     void statusMessage(const QString& text);
+    // The start request was set or withdrawn (by the operator, the calibration, an
+    // emergency or a stop before quitting).
+    void startRequestChanged(bool requested);
 
 public slots:
     void FrameReceived(Frame* frame, QVector<uint32_t> fieldValues) override;
@@ -113,6 +116,7 @@ private:
     };
 
     uint32_t receivedField(uint32_t object, int field, uint32_t* known);
+    void setStartRequested(bool requested);
     uint32_t converterState();
     uint32_t currentControlType();
     void sendSettingsModeRequest(uint32_t request);

@@ -1,6 +1,8 @@
 // The operator's program against converter-sim through the real adapter layer: the main
 // window, its control panel and the converter on one virtual bus.
 #include "app/application.h"
+#include "app/eventlog.h"
+#include "app/eventlogpanel.h"
 #include "app/mainwindow.h"
 #include "can/canadapter.h"
 #include "can/canstack.h"
@@ -21,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -114,6 +117,7 @@ private slots:
     void windowStateIsRemembered();
     void keyboard();
     void permanentStatusBar();
+    void eventLogFollowsTheConverter();
 
 private:
     QString text(const char* objectName) const;
@@ -697,6 +701,37 @@ void TestAppEndToEnd::permanentStatusBar()
     // About 60 frames a second come from converter-sim.
     QTRY_VERIFY_WITH_TIMEOUT(label("busLoadStatus").section(' ', 0, 0).toInt() > 10, 5000);
     QVERIFY2(label("busLoadStatus").endsWith("trames/s"), qPrintable(label("busLoadStatus")));
+}
+
+// An alarm's appearance and clearance, the start request and the state changes reach the
+// event log and its panel, which "Affichage" shows.
+void TestAppEndToEnd::eventLogFollowsTheConverter()
+{
+    startConverter();
+    QVERIFY(sim->command("raise hvilError"));
+    QTRY_COMPARE_WITH_TIMEOUT(text("softModeLineEdit"), QString("EMERGENCY"), 5000);
+    QVERIFY(sim->command("clear hvilError"));
+    button("alarmResetButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(text("softModeLineEdit"), QString("STANDBY"), 5000);
+    auto texts = [&] {
+        QStringList out;
+        for (const EventLog::Entry& e : window->eventLog()->entries())
+            out << e.text;
+        return out.join('\n');
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(texts().contains("Disparition : hvilError"), qPrintable(texts()),
+                              5000);
+    for (const char* said :
+         {"Demande de démarrage", "Etat du convertisseur : RUNNING", "Apparition : hvilError",
+          "Etat du convertisseur : EMERGENCY", "Demande d'arrêt"})
+        QVERIFY2(texts().contains(QString::fromUtf8(said)), qPrintable(texts()));
+    QVERIFY(texts().indexOf("Apparition : hvilError") < texts().indexOf("Disparition : hvilError"));
+
+    auto* dock = window->findChild<QDockWidget*>("eventDock");
+    QVERIFY(dock && !dock->isVisible());
+    window->findChild<QAction*>("actionEventLog")->trigger();
+    QVERIFY(dock->isVisible());
+    QCOMPARE(window->findChild<EventLogPanel*>()->rowCount(), window->eventLog()->entries().size());
 }
 
 QTEST_MAIN(TestAppEndToEnd)

@@ -51,6 +51,7 @@ private slots:
     void setpointLimitedToReportedPower_data();
     void setpointLimitedToReportedPower();
     void staleValuesAreGreyed();
+    void alarmCodesExplainThemselves();
 
 private:
     template <typename T> T* child(const char* name)
@@ -381,6 +382,21 @@ void TestControlWidget::staleValuesAreGreyed()
     panel->setStale(false);
     QVERIFY(child<QGroupBox>("measuresGroupBox")->isEnabled());
     QVERIFY(child<QTextEdit>("warningsTextEdit")->isEnabled());
+}
+
+// Under the mouse each code of the lists says what it means and what to do.
+void TestControlWidget::alarmCodesExplainThemselves()
+{
+    panel->resize(1000, 700);
+    panel->show();
+    panel->setCriticalErrors("internalError\nhvilError\n");
+    auto* list = child<QTextEdit>("critErrorsTextEdit");
+    QTextCursor second(list->document()->findBlockByNumber(1));
+    const QPoint onSecond = list->cursorRect(second).center();
+    const QString tip = panel->alarmToolTipAt(list, onSecond);
+    QVERIFY2(tip.startsWith("hvilError : ") && tip.contains("HVIL") && tip.contains("Que faire : "),
+             qPrintable(tip));
+    QVERIFY(panel->alarmToolTipAt(list, QPoint(5, list->viewport()->height() - 5)).isEmpty());
 }
 
 QTEST_MAIN(TestControlWidget)
