@@ -39,7 +39,6 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -379,12 +378,7 @@ void MainWindow::openManual()
 
 bool MainWindow::openDocument(const QString& path)
 {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    // Qt hands the file to xdg-open and cannot tell whether anything opened it; without
-    // xdg-open nothing can.
-    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
-        return false;
-#endif
+    // False when the desktop has nothing to hand the file to (no opener installed).
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
