@@ -143,11 +143,12 @@ ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent), ui(new Ui::Cont
     ui->maintenanceButton->setText(tr("Réglages"));
     // Measures in two columns, the short labels (currents and voltages) beside the long
     // ones (powers and temperatures): the panel then fits a 1024-pixel screen with every
-    // button's text whole.
+    // button's text whole. The second board's rows come last, so that hiding them in
+    // operator mode leaves no gap.
     const std::pair<QWidget*, QWidget*> shortLabelled[] = {
         {ui->label_5, ui->iLowDoubleSpinBox},    {ui->label_6, ui->iHighDoubleSpinBox},
-        {ui->label_27, ui->iLowDoubleSpinBox_2}, {ui->label_28, ui->iHighDoubleSpinBox_2},
         {ui->label_3, ui->uLowDoubleSpinBox},    {ui->label_4, ui->uHighDoubleSpinBox},
+        {ui->label_27, ui->iLowDoubleSpinBox_2}, {ui->label_28, ui->iHighDoubleSpinBox_2},
         {ui->label_25, ui->uLowDoubleSpinBox_2}, {ui->label_26, ui->uHighDoubleSpinBox_2}};
     const std::pair<QWidget*, QWidget*> longLabelled[] = {
         {ui->label_9, ui->pLowSpinBox},     {ui->label_10, ui->pHighSpinBox},
