@@ -524,6 +524,10 @@ void TestAppEndToEnd::modeChangeWhileRunning()
     window->questions.clear();
     if (!agree)
         button("startConverterButton")->click(); // stops the one left running
+    // A machine slow enough (a sanitizer build under load) to hold the commands past the
+    // converter's 2 s watchdog during the password check leaves it in emergency.
+    QTRY_VERIFY_WITH_TIMEOUT(text("softModeLineEdit") != QString("RUNNING"), 5000);
+    button("alarmResetButton")->click();
     QTRY_COMPARE_WITH_TIMEOUT(text("softModeLineEdit"), QString("STANDBY"), 5000);
     window->displayExpertMode();
     QVERIFY(window->questions.isEmpty());
