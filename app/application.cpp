@@ -18,10 +18,10 @@
 
 namespace {
 const char kVersion[] = "v00.00.02.09";
+// Only from the program's own folder: the working directory is wherever the program was
+// started from (the home directory from a desktop), and a file there must not speak for it.
 bool loadProgramTranslation(QTranslator& translator, const QString& name)
 {
-    if (translator.load(name))
-        return true;
     return translator.load(name, QCoreApplication::applicationDirPath());
 }
 } // namespace

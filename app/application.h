@@ -8,11 +8,11 @@ class QTranslator;
 // Registers the meta types that cross threads in queued signals.
 void registerBrelvikMetaTypes();
 
-// Loads "BrelvikHMI_en" from the working directory or, failing that, from the program's own
-// directory. False when neither holds it.
+// Loads "BrelvikHMI_en" from the program's own directory, never from the working directory.
+// False when it is not there.
 bool loadEnglishTranslation(QTranslator& translator);
 
-// Loads "BrelvikHMI_fr" from the same places: French for the few texts written in English.
+// Loads "BrelvikHMI_fr" from the same place: French for the few texts written in English.
 bool loadFrenchTranslation(QTranslator& translator);
 
 // Loads Qt's own French texts ("qtbase_fr", Debian's qttranslations5-l10n), so that standard

@@ -5,6 +5,7 @@
 #include "app/securitysettings.h"
 #include "settings/caninfos.h"
 #include "settings/expertmode.h"
+#include "settings/windowstate.h"
 
 #include <QMainWindow>
 
@@ -14,7 +15,13 @@ class MainWindow;
 class ConsoleController;
 class CalibrationController;
 class ControlWidgetController;
+class EventLog;
+class EventLogPanel;
 class LangInfo;
+class LinkStatus;
+class QAction;
+class QLabel;
+class QScrollArea;
 class MessageBoxController;
 class ParameterController;
 class ParameterManager;
@@ -37,6 +44,8 @@ public:
     ParameterManager* parameterManagerObject() const { return parameterManager; }
     CalibrationController* calibrationController() const { return calibrationCtrl; }
     PlotsController* plotsController() const { return plotsCtrl; }
+    LinkStatus* linkStatus() const { return link; }
+    EventLog* eventLog() const { return events; }
 
 public slots:
     void changeBitrate();
@@ -54,6 +63,10 @@ protected:
     // them without a modal loop.
     virtual void showMessage(int icon, const QString& title, const QString& text);
     virtual bool askExpertPassword(QString* entered);
+    // A yes/no question; true for yes.
+    virtual bool askQuestion(const QString& title, const QString& text);
+    // Hands a local file to the desktop's viewer; false when none could take it.
+    virtual bool openDocument(const QString& path);
 
 private:
     void applyMode(bool rebuild);
@@ -61,6 +74,23 @@ private:
     QWidget* placeControlAndPlots();
     bool restartCan();
     void showCanRestartError();
+    // Before the window goes: a running converter is stopped if the user agrees. False to
+    // keep the window open.
+    bool confirmQuitWhileRunning();
+    // Size, position and tab of the last run, as far as the screens of this one allow.
+    void restoreWindowState();
+    void recordWindowState();
+    // The permanent part of the status bar: adapter, bitrate, node address, the converter's
+    // software version and serial number, and the bus load.
+    void setupPermanentStatus();
+    // Quit, Manual, Reconnect, and a two-modifier chord for start/stop.
+    void setupShortcuts();
+    // The event log's panel, docked at the bottom and hidden until asked for.
+    void setupEventLog();
+    void saveEventLog();
+    void refreshPermanentStatus();
+    // Parameters 0 and 2, once per start of communication; left out when refused.
+    void readConverterIdentity();
 
     Ui::MainWindow* ui;
     MessageBoxController* messageBoxCtrl = nullptr;
@@ -80,6 +110,21 @@ private:
     SecuritySettings security;
     bool expertModeActive = false;
     QWidget* currentTab = nullptr;
+    LinkStatus* link = nullptr;
+    QLabel* linkLabel = nullptr;
+    WindowState savedWindow;
+    // Holds the control panel, so that a small window scrolls it instead of squashing it.
+    QScrollArea* panelScroll = nullptr;
+    QAction* startStopAction = nullptr;
+    EventLog* events = nullptr;
+    EventLogPanel* eventPanel = nullptr;
+    QLabel* adapterStatus = nullptr;
+    QLabel* bitrateStatus = nullptr;
+    QLabel* addressStatus = nullptr;
+    QLabel* converterStatus = nullptr;
+    QLabel* busLoadStatus = nullptr;
+    bool identityAsked = false; // since the last start of communication
+    qint64 framesCounted = 0;   // received frames at the last bus-load update
 };
 
 #endif

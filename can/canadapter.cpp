@@ -151,6 +151,30 @@ bool Can_ReadFrame(uint32_t* identifier, uint32_t* length, uint8_t data[CAN_MAX_
 
 void Can_RefreshFilters(const MessageObject*, size_t) {}
 
+std::string Can_AdapterName(void)
+{
+    switch (adapterKind.load()) {
+    case ADAPTER_NICAN:
+        return std::string("NI-CAN ") + Nican_InterfaceName();
+    case ADAPTER_PCAN:
+        return "PCAN-USB";
+    default:
+        return std::string();
+    }
+}
+
+bool Can_DeviceLost(void)
+{
+    switch (adapterKind.load()) {
+    case ADAPTER_NICAN:
+        return Nican_DeviceLost();
+    case ADAPTER_PCAN:
+        return Pcan_DeviceLost();
+    default:
+        return false;
+    }
+}
+
 bool Can_IsOpen(void)
 {
     return adapterKind.load() != ADAPTER_NONE;

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 enum : uint8_t
 {
@@ -42,6 +43,10 @@ bool Can_ReadFrame(uint32_t* identifier, uint32_t* length, uint8_t data[CAN_MAX_
 //  One received frame; `length` is what the device claimed, at most 8 bytes are written.
 void Can_RefreshFilters(const MessageObject* table, size_t count);
 bool Can_IsOpen(void);
+std::string Can_AdapterName(void);
+//  The open adapter for the user ("NI-CAN CAN0", "PCAN-USB"); empty when none is open.
+bool Can_DeviceLost(void);
+//  True when the open adapter reported itself gone (unplugged): only a reconnection helps.
 
 const CanAdapterOps* Can_LayerOps(void);
 

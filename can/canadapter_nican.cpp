@@ -24,6 +24,8 @@ std::atomic<NiStatus> g_niStatus{NI_SUCCESS};
 // written out, the rest only raise AdapterError, and the first send that succeeds again says
 // so once. Changed by the senders (GUI thread and parameter worker): atomic.
 std::atomic<bool> g_niWriteFailing{false};
+// The interface answered that it is gone; written by the senders and the notification thread.
+std::atomic<bool> g_niLost{false};
 
 // Only the notification thread reads into this record; a reopen joins the old thread first.
 NiFrameRecord g_niReadRecord;
@@ -42,6 +44,11 @@ void reportFailure(const char* text, NiStatus status)
 
 } // namespace
 
+const char* Nican_InterfaceName(void)
+{
+    return g_niName;
+}
+
 void Nican_SelectInterface(int number)
 {
     std::snprintf(g_niName, sizeof g_niName, "CAN%d", number);
@@ -59,6 +66,7 @@ int InitCanAModule(uint32_t bitrateKbps, uint32_t mask)
 
     NiStatus status = ncConfig(g_niName, 9, ids, values);
     g_niStatus = status;
+    g_niLost = status == NI_ERR_DEVICE_LOST;
     if (status < 0) {
         reportFailure("NI-CAN Status in function InitCanAModule -> 'ncConfig' !!!\n", status);
         result = -1;
@@ -77,6 +85,7 @@ int InitCanAModule(uint32_t bitrateKbps, uint32_t mask)
     status = ncCreateNotification(handle, NI_STATE_READ_AVAIL | NI_STATE_WRITE_SUCCESS, -1,
                                   &g_niReadRecord, RX_Event_NotificationCallBack);
     g_niStatus = status;
+    g_niLost = status == NI_ERR_DEVICE_LOST;
     if (status < 0) {
         reportFailure(
             "NI-CAN Status in function InitCanAModule -> 'ncOpencCreateNotification' !!!\n",
@@ -129,6 +138,7 @@ void CAN_CVI_SendFrame(uint32_t handle, uint32_t channel)
         status = ncWrite(g_niHandle.load(), kRecordSize, &g_niWriteRecord);
     }
     g_niStatus = status;
+    g_niLost = status == NI_ERR_DEVICE_LOST;
     if (status < 0) {
         if (!g_niWriteFailing.exchange(true)) {
             char converted[kStatusTextSize];
@@ -148,6 +158,8 @@ bool Nican_ReadFrame(uint32_t* identifier, uint32_t* length, uint8_t data[8])
 {
     // Its own status variable: a failed read is not an NI-CAN error worth remembering.
     const NiStatus readStatus = ncRead(g_niHandle.load(), kRecordSize, &g_niReadRecord);
+    if (readStatus == NI_ERR_DEVICE_LOST)
+        g_niLost = true;
     if (readStatus != NI_SUCCESS)
         return false;
     *identifier = niRecordId(g_niReadRecord);
@@ -157,8 +169,14 @@ bool Nican_ReadFrame(uint32_t* identifier, uint32_t* length, uint8_t data[8])
     return true;
 }
 
+bool Nican_DeviceLost(void)
+{
+    return g_niLost.load();
+}
+
 void Nican_Close(void)
 {
+    g_niLost = false;
     ncCloseObject(g_niHandle.load());
     g_niHandle = 0;
 }

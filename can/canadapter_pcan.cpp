@@ -80,6 +80,8 @@ void closeEvent(ReceiveEvent event)
 std::thread g_receiveThread;
 // Read by the receive thread, set on the opening thread: atomic.
 std::atomic<bool> g_stopReceiving{false};
+// The device answered that it is gone; written by the senders and the receive thread.
+std::atomic<bool> g_pcanLost{false};
 std::atomic<ReceiveEvent> g_receiveEvent{kNoEvent};
 
 void stopReceiveThread()
@@ -102,6 +104,7 @@ void closeReceiveEvent()
 
 int Pcan_Init(AdapterSettings* settings)
 {
+    g_pcanLost = false;
     TPCANStatus status = CAN_Initialize(PCAN_USBBUS1, settings->bitrate, 1, 4, 3);
     if (status == PCAN_ERROR_REGTEST || status == PCAN_ERROR_ILLHW)
         return -1;
@@ -159,6 +162,7 @@ TPCANStatus Pcan_SendFrame(uint32_t handle, uint32_t channel)
     // the senders look at.
     if (status != PCAN_ERROR_OK)
         CanStack_RaiseErrors(AdapterError);
+    g_pcanLost = status == PCAN_ERROR_DEVICELOST;
     return status;
 }
 
@@ -166,12 +170,20 @@ bool Pcan_ReadFrame(uint32_t* identifier, uint32_t* length, uint8_t data[8])
 {
     TPCANMsg message;
     TPCANTimestamp timestamp;
-    if (CAN_Read(PCAN_USBBUS1, &message, &timestamp) != PCAN_ERROR_OK)
+    const TPCANStatus status = CAN_Read(PCAN_USBBUS1, &message, &timestamp);
+    if (status == PCAN_ERROR_DEVICELOST)
+        g_pcanLost = true;
+    if (status != PCAN_ERROR_OK)
         return false;
     *identifier = message.ID;
     *length = message.LEN;
     std::memcpy(data, message.DATA, message.LEN > 8 ? 8 : message.LEN);
     return true;
+}
+
+bool Pcan_DeviceLost(void)
+{
+    return g_pcanLost.load();
 }
 
 void Pcan_Close(void)

@@ -11,6 +11,8 @@ int Pcan_Init(AdapterSettings* settings);
 TPCANStatus Pcan_SendFrame(uint32_t handle, uint32_t channel);
 void Pcan_ReceiveThread(void);
 bool Pcan_ReadFrame(uint32_t* identifier, uint32_t* length, uint8_t data[8]);
+bool Pcan_DeviceLost(void);
+//  True once the device reported itself gone, until the next Pcan_Init.
 void Pcan_Close(void);
 //  Stops and joins the receive thread, then uninitialises the channel.
 

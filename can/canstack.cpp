@@ -53,8 +53,14 @@ std::atomic<uint32_t> g_oversized{0};
 std::atomic<const CanAdapterOps*> g_adapter{nullptr};
 uint32_t g_bitrateCode = 3;
 
+// Adapter failures raised by the calling thread, so that a sender can tell whether its own
+// frame went out whatever the other sending thread meets meanwhile. Per thread: no lock.
+thread_local uint32_t t_adapterFailures = 0;
+
 void raise(uint8_t bits)
 {
+    if (bits & AdapterError)
+        ++t_adapterFailures;
     g_errors.fetch_or(bits);
 }
 
@@ -294,8 +300,15 @@ void CanStack_SendObject(uint32_t index, uint32_t channel)
         handle = g_objects[index].handle;
     }
     const CanAdapterOps* ops = g_adapter.load();
-    if (ops)
-        ops->send(handle, channel);
+    if (!ops)
+        return;
+    const uint32_t failuresBefore = t_adapterFailures;
+    ops->send(handle, channel);
+    // A frame the open adapter took shows it working again: a full transmit queue while the
+    // bus had no listener, or any other error it recovered from, must not refuse the sends
+    // that follow until a reconnection.
+    if (t_adapterFailures == failuresBefore && ops->isOpen && ops->isOpen())
+        g_errors.fetch_and(uint8_t(~AdapterError));
 }
 
 void CanStack_RequestObject(uint32_t index, uint32_t channel)

@@ -29,7 +29,8 @@ enum : uint32_t
     CAN_RX_NO_MATCH = 65534,    // 0xFFFE: no receive object has this identifier
 };
 
-// Bits of `stackErrors`. They accumulate until the next initialisation.
+// Bits of `stackErrors`. They accumulate until the next initialisation, except AdapterError,
+// which a later frame taken by the open adapter clears.
 enum CanStackError : uint8_t
 {
     NoFreeHandle = 0x01,
@@ -147,6 +148,8 @@ uint32_t CanStack_Receive(uint32_t channel);
 //  CAN_RX_READ_FAILED, CAN_RX_NO_MATCH, or 0 while BadChannel is set.
 
 void CanStack_SendObject(uint32_t index, uint32_t channel);
+//  Hands the object to the adapter. When the open adapter takes it without raising
+//  AdapterError on this thread, AdapterError is cleared: the adapter has recovered.
 void CanStack_RequestObject(uint32_t index, uint32_t channel);
 void CanStack_ClearObject(uint32_t index);
 //  Sets the object's 8 data bytes to 0.

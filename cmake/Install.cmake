@@ -1,6 +1,6 @@
 # Installed layout: the program, brelvik-cli, converter-sim, the English translation and the
-# manual in one folder, where the program looks for them beside itself (the translation when the
-# working directory has none, the manual under docs/); commands in bin/ point there.
+# manual in one folder, where the program looks for them beside itself (the translations only
+# there, never in the working directory; the manual under docs/); commands in bin/ point there.
 include(GNUInstallDirs)
 set(BRELVIK_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/brelvik-hmi)
 if(CMAKE_INSTALL_LIBDIR MATCHES "/")
@@ -26,6 +26,9 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/brelvik-hmi.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/brelvik-hmi.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# Debian's place for the licences of what the package ships.
+install(FILES ${CMAKE_SOURCE_DIR}/resources/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/brelvik-hmi)
 
 # cpack -G DEB: a Debian package of the layout above.
 set(CPACK_PACKAGE_NAME brelvik-hmi)

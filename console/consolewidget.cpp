@@ -6,6 +6,7 @@
 #include "console/consolemodel.h"
 #include "console/consolesave.h"
 #include "console/filterwidget.h"
+#include "settings/recentfolders.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -315,10 +316,12 @@ QString ConsoleWidget::askSavePath(bool* candump)
     const QString candumpFilter = tr("Journal candump (*.log)");
     QString chosen = textFilter;
     QString path =
-        QFileDialog::getSaveFileName(this, tr("Enregistrer la console"), QString(),
+        QFileDialog::getSaveFileName(this, tr("Enregistrer la console"),
+                                     RecentFolders::folder(QStringLiteral("console")),
                                      textFilter + QStringLiteral(";;") + candumpFilter, &chosen);
     if (path.isEmpty())
         return path;
+    RecentFolders::remember(QStringLiteral("console"), path);
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix.isEmpty())
         path += chosen == candumpFilter ? QStringLiteral(".log") : QStringLiteral(".txt");

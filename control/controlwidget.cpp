@@ -2,8 +2,14 @@
 
 #include "ui_controlwidget.h"
 
+#include "control/alarmcatalogue.h"
+
 #include <QAction>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QTextBlock>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -83,6 +89,8 @@ const ControlTypeItem kControlTypes[] = {
 
 constexpr uint32_t kOpenLoop = 122;
 constexpr uint32_t kVLow = 7;
+constexpr double kSetpointMaximum = 200000; // the entry's own limit while no maximum is known
+const char kPendingStyle[] = "background-color: rgb(255, 230, 150);";
 
 } // namespace
 
@@ -117,6 +125,15 @@ ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent), ui(new Ui::Cont
             &ControlWidget::maintenanceButtonClicked);
     connect(ui->controlTypeCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &ControlWidget::controlTypeChanged);
+    entryStyle = ui->setpointSpinBox->styleSheet();
+    // Each code in the alarm lists explains itself under the mouse.
+    for (QTextEdit* list : {ui->critErrorsTextEdit, ui->opErrorsTextEdit, ui->warningsTextEdit})
+        list->viewport()->installEventFilter(this);
+    for (QDoubleSpinBox* entry : {ui->setpointSpinBox, ui->currentLimSpinBox}) {
+        entry->installEventFilter(this);
+        connect(entry, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+                &ControlWidget::markPendingValues);
+    }
     connect(this, &QWidget::customContextMenuRequested, this, &ControlWidget::ShowContextMenu);
     connect(disablePeriodicTxAction, &QAction::triggered, this,
             &ControlWidget::disablePeriodicTxRequest);
@@ -124,6 +141,58 @@ ControlWidget::ControlWidget(QWidget* parent) : QWidget(parent), ui(new Ui::Cont
             &ControlWidget::disableTxModeRequest);
 
     ui->maintenanceButton->setText(tr("Réglages"));
+    // Measures in two columns, the short labels (currents and voltages) beside the long
+    // ones (powers and temperatures): the panel then fits a 1024-pixel screen with every
+    // button's text whole. The second board's rows come last, so that hiding them in
+    // operator mode leaves no gap.
+    const std::pair<QWidget*, QWidget*> shortLabelled[] = {
+        {ui->label_5, ui->iLowDoubleSpinBox},    {ui->label_6, ui->iHighDoubleSpinBox},
+        {ui->label_3, ui->uLowDoubleSpinBox},    {ui->label_4, ui->uHighDoubleSpinBox},
+        {ui->label_27, ui->iLowDoubleSpinBox_2}, {ui->label_28, ui->iHighDoubleSpinBox_2},
+        {ui->label_25, ui->uLowDoubleSpinBox_2}, {ui->label_26, ui->uHighDoubleSpinBox_2}};
+    const std::pair<QWidget*, QWidget*> longLabelled[] = {
+        {ui->label_9, ui->pLowSpinBox},     {ui->label_10, ui->pHighSpinBox},
+        {ui->label_8, ui->tempInSpinBox},   {ui->label_7, ui->tempOutSpinBox},
+        {ui->label_19, ui->tempIn2SpinBox}, {ui->label_20, ui->tempOut2SpinBox}};
+    for (const auto& [label, field] : shortLabelled) {
+        ui->measuresLayout->removeWidget(label);
+        ui->measuresLayout->removeWidget(field);
+    }
+    for (const auto& [label, field] : longLabelled) {
+        ui->measuresLayout->removeWidget(label);
+        ui->measuresLayout->removeWidget(field);
+    }
+    int row = 0;
+    for (const auto& [label, field] : shortLabelled) {
+        ui->measuresLayout->addWidget(label, row, 0);
+        ui->measuresLayout->addWidget(field, row++, 1);
+    }
+    row = 0;
+    for (const auto& [label, field] : longLabelled) {
+        ui->measuresLayout->addWidget(label, row, 2);
+        ui->measuresLayout->addWidget(field, row++, 3);
+    }
+    // The powers' range (nine digits) would size their boxes for numbers no converter
+    // reaches: every measure may narrow to what a current needs.
+    const int measureWidth = ui->iLowDoubleSpinBox->minimumSizeHint().width();
+    for (const auto& [label, field] : shortLabelled)
+        field->setMinimumWidth(measureWidth);
+    for (const auto& [label, field] : longLabelled)
+        field->setMinimumWidth(measureWidth);
+    // The start button never narrower than its longer text in its style's bold 16 px
+    // between 20 px paddings and a 1 px border.
+    QFont buttonFont = ui->startConverterButton->font();
+    buttonFont.setPixelSize(16);
+    buttonFont.setBold(true);
+    const QFontMetrics metrics(buttonFont);
+    int startWidth = ui->startConverterButton->minimumWidth();
+    for (const QString& text : {tr("Démarrer le convertisseur"), tr("Arrêter le convertisseur")})
+        startWidth = std::max(startWidth, metrics.horizontalAdvance(text) + 2 * 20 + 2);
+    ui->startConverterButton->setMinimumWidth(startWidth);
+    // Space or Enter on a focused button would start the converter by one stray key: the
+    // keyboard reaches it only through the window's Ctrl+Shift+S.
+    ui->startConverterButton->setFocusPolicy(Qt::NoFocus);
+    ui->startConverterButton->setToolTip(tr("Démarrer ou arrêter le convertisseur (Ctrl+Maj+S)"));
     showSecondBoard(false);
     // The form has no indicator style yet, so the first state is applied unconditionally.
     comOk = true;
@@ -234,6 +303,82 @@ void ControlWidget::setSetpointUnit(const QString& suffix, double step)
     }
     if (box->singleStep() != step)
         box->setSingleStep(step);
+    applySetpointLimit();
+}
+
+void ControlWidget::applySetpointLimit()
+{
+    QDoubleSpinBox* box = ui->setpointSpinBox;
+    const bool limited = powerMax > 0 && box->suffix() == QLatin1String(" W");
+    const double maximum = limited ? double(powerMax) : kSetpointMaximum;
+    if (box->maximum() != maximum) {
+        box->setMaximum(maximum);
+        box->setToolTip(limited ? tr("Au plus %1 W : la puissance maximale annoncée par le "
+                                     "convertisseur.")
+                                      .arg(powerMax)
+                                : QString());
+    }
+    // What is sent never exceeds what the entry can show.
+    if (setpointValue > maximum) {
+        setpointValue = maximum;
+        emit controlSetpointValue(setpointValue);
+    }
+    markPendingValues();
+}
+
+void ControlWidget::markPendingValues()
+{
+    const std::pair<QDoubleSpinBox*, double> entries[] = {{ui->setpointSpinBox, setpointValue},
+                                                          {ui->currentLimSpinBox, currentLimValue}};
+    for (const auto& [box, applied] : entries) {
+        const bool pending = box->value() != applied;
+        const QString style = pending ? QLatin1String(kPendingStyle) : entryStyle;
+        if (box->styleSheet() != style) {
+            box->setStyleSheet(style);
+            box->setStatusTip(pending ? tr("Valeur saisie non appliquée : Entrée ou OK pour "
+                                           "l'appliquer.")
+                                      : QString());
+        }
+        box->setProperty("pending", pending);
+    }
+}
+
+QString ControlWidget::alarmToolTipAt(QTextEdit* list, const QPoint& point) const
+{
+    const QTextCursor cursor = list->cursorForPosition(point);
+    // Only over the line's text, not the empty space after the last line.
+    if (!list->cursorRect(cursor).adjusted(-2, -2, 2, 2).contains(point) &&
+        cursor.block().text().isEmpty())
+        return QString();
+    return alarmToolTip(cursor.block().text().trimmed());
+}
+
+bool ControlWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        for (QTextEdit* list :
+             {ui->critErrorsTextEdit, ui->opErrorsTextEdit, ui->warningsTextEdit}) {
+            if (watched != list->viewport())
+                continue;
+            auto* help = static_cast<QHelpEvent*>(event);
+            const QString tip = alarmToolTipAt(list, help->pos());
+            if (tip.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(help->globalPos(), tip, list->viewport());
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress &&
+        (watched == ui->setpointSpinBox || watched == ui->currentLimSpinBox)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            static_cast<QDoubleSpinBox*>(watched)->interpretText();
+            targetValidated();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ControlWidget::setClamp(const QString& text)
@@ -261,6 +406,10 @@ void ControlWidget::setCurrentLimit(double value, int decimals)
 void ControlWidget::setPowerMax(uint32_t watts)
 {
     ui->pMax->setText(watts == 0 ? tr("Not available") : QString::number(watts));
+    if (powerMax != watts) {
+        powerMax = watts;
+        applySetpointLimit();
+    }
 }
 
 void ControlWidget::setCurrents(double iLow, double iHigh, double iLow2, double iHigh2)
@@ -338,6 +487,24 @@ void ControlWidget::setCommunication(bool on)
     ui->comLed->setAccessibleDescription(ui->comLed->text());
 }
 
+void ControlWidget::clickStartButton()
+{
+    ui->startConverterButton->click();
+}
+
+void ControlWidget::setStale(bool on)
+{
+    if (stale == on)
+        return;
+    stale = on;
+    QWidget* const values[] = {ui->infosGroupBox, ui->measuresGroupBox, ui->critErrorsTextEdit,
+                               ui->opErrorsTextEdit, ui->warningsTextEdit};
+    for (QWidget* w : values)
+        w->setEnabled(!on);
+    if (on)
+        setStateText(tr("INCONNU"));
+}
+
 void ControlWidget::ShowContextMenu(QPoint point)
 {
     menu->popup(mapToGlobal(point));
@@ -349,12 +516,14 @@ void ControlWidget::targetValidated()
     emit controlSetpointValue(setpointValue);
     currentLimValue = ui->currentLimSpinBox->value();
     emit controlCurrentLimValue(currentLimValue);
+    markPendingValues();
 }
 
 void ControlWidget::targetValidated(double setpoint)
 {
     setpointValue = setpoint;
     ui->setpointSpinBox->setValue(setpoint);
+    markPendingValues();
 }
 
 void ControlWidget::controlTypeChanged()

@@ -12,6 +12,7 @@
 
 class QAction;
 class QMenu;
+class QTextEdit;
 
 namespace Ui {
 class ControlWidget;
@@ -35,6 +36,9 @@ public:
     void setExpertMode(bool flag);
 
     QMenu* contextMenu() const { return menu; }
+    // The start/stop button as the keyboard reaches it: the window's chord, never a
+    // single key on a focused button.
+    void clickStartButton();
 
     // Display operations.
     void setStateText(const QString& text);
@@ -57,6 +61,13 @@ public:
     void setOperatingErrors(const QString& text);
     void setWarnings(const QString& text);
     void setCommunication(bool on);
+    // While nothing comes from the converter every value it gave is greyed and the state
+    // reads as unknown, until the next reception.
+    void setStale(bool stale);
+    bool isStale() const { return stale; }
+    // The explanation of the alarm code on the line of `list` at `point` (viewport
+    // coordinates); empty where no known code is.
+    QString alarmToolTipAt(QTextEdit* list, const QPoint& point) const;
 
 signals:
     void startButtonClicked();
@@ -75,18 +86,29 @@ public slots:
     void controlAutoCalControlType(bool setAutoCalModeEn, bool openLoop);
     void controlModeType(bool enable);
 
+protected:
+    // Enter in a setpoint entry applies it, as OK does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void fillControlTypes(bool expert);
+    // Marks the entries whose typed value differs from the one applied.
+    void markPendingValues();
+    // A power setpoint cannot exceed the maximum the converter reports.
+    void applySetpointLimit();
     void showSecondBoard(bool visible);
 
     Ui::ControlWidget* ui;
     bool comOk = false;
+    bool stale = false;
     QMenu* menu = nullptr;
     QAction* disablePeriodicTxAction = nullptr;
     QAction* disableTxModeRequestAction = nullptr;
     double setpointValue = 0.0;
     double currentLimValue = 0.0;
     bool expertMode = false;
+    uint32_t powerMax = 0; // the converter's reported maximum power in W; 0 while unknown
+    QString entryStyle;    // the entries' own style, restored once their value is applied
     // Shared by every panel: the operator's choice while calibration forces a control type.
     static int savedControlTypeIndex;
 };

@@ -279,7 +279,7 @@ void ControlWidgetController::tick()
 
     values.clear();
     if (state == StateEmergency)
-        startRequested = false; // the converter must not restart when the emergency ends
+        setStartRequested(false); // the converter must not restart when the emergency ends
     const uint32_t start = startRequested ? 1 : 0;
     writeField(ObjControl, ControlStartCommand, start);
     values << start;
@@ -304,22 +304,30 @@ void ControlWidgetController::showWarning(const QString& title, const QString& t
     QMessageBox::warning(nullptr, title, text);
 }
 
+void ControlWidgetController::setStartRequested(bool requested)
+{
+    if (startRequested == requested)
+        return;
+    startRequested = requested;
+    emit startRequestChanged(requested);
+}
+
 void ControlWidgetController::startButtonClicked()
 {
     const uint32_t state = converterState();
     const uint32_t type = currentControlType();
     if (!CanStack_IsSilent() && state == StateStandby) {
         if (type != TypeOpenLoop) {
-            startRequested = true;
+            setStartRequested(true);
         } else if (panel && panel->validatedSetpoint() <= openLoopDutyLimit) {
-            startRequested = true;
+            setStartRequested(true);
         } else {
             showWarning(tr("Information sur le controle en boucle ouverte"),
                         tr("Attention: le convertisseur ne peut pas être démarré avec un "
                            "rapport cyclique supérieur à 10% !"));
         }
     } else {
-        startRequested = false;
+        setStartRequested(false);
     }
 }
 
@@ -358,6 +366,28 @@ void ControlWidgetController::sendSettingsModeRequest(uint32_t request)
 void ControlWidgetController::maintenanceButtonClicked()
 {
     const uint32_t state = converterState();
+    // The converter enters settings only from standby and maintenance from standby or
+    // settings; a request it would ignore is not sent, and the user hears why.
+    const QString stateName =
+        frames[ObjSetpointInfos]->fields[SetpointInfosSoftwareMode].labels.value(state).toUpper();
+    if (stale) {
+        emit statusMessage(tr("Demande non envoyée : l'état du convertisseur est inconnu, "
+                              "aucune trame n'est reçue."));
+        return;
+    }
+    if (!expertMode && state != StateStandby && state != StateSettings) {
+        emit statusMessage(tr("Le mode réglages ne s'ouvre que depuis l'état STANDBY ; le "
+                              "convertisseur est en %1.")
+                               .arg(stateName));
+        return;
+    }
+    if (expertMode && state != StateStandby && state != StateSettings &&
+        state != StateMaintenance) {
+        emit statusMessage(tr("Le mode maintenance ne s'ouvre que depuis l'état STANDBY ou "
+                              "SETTINGS ; le convertisseur est en %1.")
+                               .arg(stateName));
+        return;
+    }
     if (!expertMode) {
         sendSettingsModeRequest(state == StateSettings ? ExitSettingsMode : EnterSettingsMode);
         return;
@@ -371,10 +401,25 @@ void ControlWidgetController::maintenanceButtonClicked()
     CanStack_SendObject(ObjMaintenanceMode, 0);
 }
 
+bool ControlWidgetController::isConverterRunning()
+{
+    return !stale && converterState() == StateRunning;
+}
+
 void ControlWidgetController::FrameTimeout()
 {
-    if (panel)
-        panel->setCommunication(false);
+    if (!panel)
+        return;
+    panel->setCommunication(false);
+    if (!stale) {
+        stale = true;
+        panel->setStale(true);
+        // The state shown is no longer the converter's: the next report is shown whatever it
+        // says, and the other frames refresh at once.
+        lastStateText = QStringLiteral("?");
+        for (uint32_t& due : refreshDue)
+            due = 1;
+    }
 }
 
 void ControlWidgetController::FrameReceived(Frame* frame, QVector<uint32_t> fieldValues)
@@ -384,6 +429,10 @@ void ControlWidgetController::FrameReceived(Frame* frame, QVector<uint32_t> fiel
         return;
     if (fieldValues.size() < frame->fields.size())
         return;
+    if (stale) {
+        stale = false;
+        panel->setStale(false);
+    }
     uint32_t& due = refreshDue[index];
     if (due != 1)
         return;

@@ -57,6 +57,11 @@ public:
     // Sent unchanged in "maintenanceKey1" when expert mode asks for maintenance.
     void setMaintenanceKey(uint32_t key) { maintenanceKey = key; }
 
+    // The converter last reported RUNNING and is still heard.
+    bool isConverterRunning();
+    // Withdraws the start request: the next "control" frame asks the converter to stop.
+    void requestStop() { setStartRequested(false); }
+
     // One period of the transmission timer: display throttling, "modeRequest", "control".
     void tick();
     bool isPeriodicTxRunning() const { return periodicTimer != 0; }
@@ -76,6 +81,11 @@ signals:
     void controlCurrentLimValue(double consigneValue);
     void controlAutoCalControlType(bool setAutoCalModeEn, bool openLoop);
     void controlModeType(bool enable);
+    // Why a request was not sent, for the status bar.
+    void statusMessage(const QString& text);
+    // The start request was set or withdrawn (by the operator, the calibration, an
+    // emergency or a stop before quitting).
+    void startRequestChanged(bool requested);
 
 public slots:
     void FrameReceived(Frame* frame, QVector<uint32_t> fieldValues) override;
@@ -106,6 +116,7 @@ private:
     };
 
     uint32_t receivedField(uint32_t object, int field, uint32_t* known);
+    void setStartRequested(bool requested);
     uint32_t converterState();
     uint32_t currentControlType();
     void sendSettingsModeRequest(uint32_t request);
@@ -124,6 +135,8 @@ private:
     uint32_t refreshTick = 0;
     uint32_t refreshDue[RefCount] = {};
     QString lastStateText = QStringLiteral("Standby");
+    // Nothing received since the last communication-lost signal: the panel shows it.
+    bool stale = false;
     bool expertMode = false;
     double openLoopDutyLimit = 10.0;
     uint32_t maintenanceKey = DefaultMaintenanceKey;

@@ -38,6 +38,9 @@ FieldWidget::FieldWidget(Field* field, bool readOnly, QWidget* parent)
         ui->fieldNameLabel->setBuddy(editor->Edit());
         editor->Edit()->setAccessibleName(field->name);
         editor->Input()->setAccessibleName(field->name);
+        // A list takes the width of its longest label rather than the column's.
+        if (field->type == Enumeration)
+            setMaximumWidth(QWIDGETSIZE_MAX);
     }
 
     const QString description =

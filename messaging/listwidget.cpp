@@ -12,6 +12,10 @@ ListWidget::ListWidget(Field* field, bool readOnly, QWidget* parent)
     combo->setEnabled(!readOnly);
     selectEditValue(); // the list shows what the edit holds, and so what is sent, from the start
     addInput(combo);
+    // As wide as its longest label: a cut one ("NoMod", "emerg") reads as another word.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo->setMaximumWidth(QWIDGETSIZE_MAX);
+    combo->setMinimumWidth(combo->sizeHint().width());
 
     connect(edit, &QLineEdit::textEdited, this, &ListWidget::editingDone);
     connect(combo, QOverload<int>::of(&QComboBox::activated), this, &ListWidget::editingDone);

@@ -138,7 +138,9 @@ void MessageBoxController::SendFrame()
 {
     auto* row = qobject_cast<TxFrameWidget*>(sender());
     Frame* frame = frameOfRow(txFrameWidgets, row);
-    if (CanStack_Errors() != 0) {
+    // An adapter error is tried again: the adapter may have recovered (a bus that took no
+    // frames for a while), and only this send's own outcome says whether it has.
+    if ((CanStack_Errors() & ~AdapterError) != 0) {
         reportSendFailure(frame);
         return;
     }
@@ -146,8 +148,9 @@ void MessageBoxController::SendFrame()
         return;
     const QVector<uint32_t> values = row->GetFieldValues();
     writeAndSend(frame, values);
-    // An adapter that could not send raises the stack's errors: the user hears of it at this
-    // send, not the next one, and the console does not trace it as sent.
+    // An adapter that could not send raises the stack's errors, and one that took the frame
+    // clears its error: the user hears of a failure at this send, not the next one, and the
+    // console does not trace it as sent.
     if (CanStack_Errors() != 0) {
         reportSendFailure(frame);
         return;

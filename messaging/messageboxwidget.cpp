@@ -7,6 +7,9 @@
 #include "settings/dialogloop.h"
 #include "ui_messageboxwidget.h"
 
+#include <QResizeEvent>
+#include <QStyle>
+
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -50,6 +53,20 @@ void MessageBoxWidget::ApplyFrameSelection()
         it.value()->setVisible(tx.value(it.key(), false));
     for (auto it = rxFrameWidgets.cbegin(); it != rxFrameWidgets.cend(); ++it)
         it.value()->setVisible(rx.value(it.key(), false));
+}
+
+void MessageBoxWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int needed = ui->txFrameContainer->minimumSizeHint().width() +
+                       ui->rxFrameContainer->minimumSizeHint().width() +
+                       2 * style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                       ui->splitter->handleWidth() + 2 * ui->txScroll->frameWidth() +
+                       2 * ui->rxScroll->frameWidth() + layout()->contentsMargins().left() +
+                       layout()->contentsMargins().right();
+    const Qt::Orientation wanted = width() >= needed ? Qt::Horizontal : Qt::Vertical;
+    if (ui->splitter->orientation() != wanted)
+        ui->splitter->setOrientation(wanted);
 }
 
 void MessageBoxWidget::ShowContextMenu(const QPoint& point)

@@ -39,6 +39,11 @@ public slots:
     // Opens the dialog on what is displayed and waits for it; only OK changes the rows.
     void ShowFrameSelectionWindow();
 
+protected:
+    // Side by side when both columns fit whole, one above the other when they do not, so
+    // that no row is cut on a small screen.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     std::unique_ptr<Ui::MessageBoxWidget> ui;
     QMenu* contextMenu;

@@ -13,6 +13,7 @@
 #include "parameters/parametersstatuswindow.h"
 #include "parameters/parametertable.h"
 #include "settings/persistencemanager.h"
+#include "settings/recentfolders.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -52,6 +53,9 @@ template <typename Work> auto runAside(Work work) -> decltype(work())
     worker.join();
     return result;
 }
+
+// The parameter files' dialogs share their last folder.
+const QString kParameterFolder = QStringLiteral("parameters");
 
 } // namespace
 
@@ -130,13 +134,14 @@ void ParameterController::DownloadParameters()
     statusWindow->setStatusText(tr("Réception des paramètres en cours"));
     // The extension the filter names is added to a name typed without one, so that the
     // open dialog, which shows only that extension, finds the file again.
-    QFileDialog dialog(nullptr, tr("Sauvegarde du fichier de paramètres"), QDir::homePath(),
-                       tr("Fichiers CSV (*.csv)"));
+    QFileDialog dialog(nullptr, tr("Sauvegarde du fichier de paramètres"),
+                       RecentFolders::folder(kParameterFolder), tr("Fichiers CSV (*.csv)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     csvFileName = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     if (csvFileName.isEmpty())
         return;
+    RecentFolders::remember(kParameterFolder, csvFileName);
     uploadInProgress = false;
     startBulk(Phase::Exporting, tr("Réception des paramètres en cours"), ParameterTable.size());
     emit DownloadAllParameters();
@@ -153,9 +158,12 @@ void ParameterController::UploadParameters()
     }
     const QString fileName =
         QFileDialog::getOpenFileName(nullptr, tr("Ouvrir le fichier de paramètres"),
-                                     QDir::homePath(), tr("Fichiers CSV (*.csv)"));
-    if (!fileName.isEmpty())
-        startWrite(fileName);
+                                     RecentFolders::folder(kParameterFolder),
+                                     tr("Fichiers CSV (*.csv)"));
+    if (fileName.isEmpty())
+        return;
+    RecentFolders::remember(kParameterFolder, fileName);
+    startWrite(fileName);
 }
 
 void ParameterController::RestoreBackup()

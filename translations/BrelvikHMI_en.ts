@@ -13,6 +13,415 @@
     </message>
 </context>
 <context>
+    <name>AlarmCatalogue</name>
+    <message>
+        <source>Tension d&apos;alimentation 12 V trop basse.</source>
+        <translation>12 V supply voltage too low.</translation>
+    </message>
+    <message>
+        <source>Vérifier l&apos;alimentation auxiliaire 12 V et son câblage, puis réarmer.</source>
+        <translation>Check the 12 V auxiliary supply and its wiring, then reset.</translation>
+    </message>
+    <message>
+        <source>Tension d&apos;alimentation 12 V trop haute.</source>
+        <translation>12 V supply voltage too high.</translation>
+    </message>
+    <message>
+        <source>Vérifier l&apos;alimentation auxiliaire 12 V, puis réarmer.</source>
+        <translation>Check the 12 V auxiliary supply, then reset.</translation>
+    </message>
+    <message>
+        <source>Tension côté haut au-delà de la limite critique.</source>
+        <translation>High-side voltage above the critical limit.</translation>
+    </message>
+    <message>
+        <source>Couper la source côté haut, vérifier la tension et les consignes, puis réarmer.</source>
+        <translation>Switch off the high-side source, check the voltage and setpoints, then reset.</translation>
+    </message>
+    <message>
+        <source>Tension côté bas au-delà de la limite critique.</source>
+        <translation>Low-side voltage above the critical limit.</translation>
+    </message>
+    <message>
+        <source>Couper la source côté bas, vérifier la tension et les consignes, puis réarmer.</source>
+        <translation>Switch off the low-side source, check the voltage and setpoints, then reset.</translation>
+    </message>
+    <message>
+        <source>Courant côté bas au-delà de la limite critique.</source>
+        <translation>Low-side current above the critical limit.</translation>
+    </message>
+    <message>
+        <source>Vérifier la charge et le câblage côté bas (court-circuit ?), puis réarmer.</source>
+        <translation>Check the low-side load and wiring (short circuit?), then reset.</translation>
+    </message>
+    <message>
+        <source>Courant côté haut au-delà de la limite critique.</source>
+        <translation>High-side current above the critical limit.</translation>
+    </message>
+    <message>
+        <source>Vérifier la charge et le câblage côté haut (court-circuit ?), puis réarmer.</source>
+        <translation>Check the high-side load and wiring (short circuit?), then reset.</translation>
+    </message>
+    <message>
+        <source>Erreur interne du logiciel du convertisseur.</source>
+        <translation>Internal error of the converter&apos;s software.</translation>
+    </message>
+    <message>
+        <source>Réarmer ; si l&apos;erreur revient, noter l&apos;heure et contacter le service Brelvik.</source>
+        <translation>Reset; if it comes back, note the time and contact Brelvik service.</translation>
+    </message>
+    <message>
+        <source>Protection matérielle du découpage déclenchée (surintensité rapide).</source>
+        <translation>Hardware PWM protection tripped (fast overcurrent).</translation>
+    </message>
+    <message>
+        <source>Vérifier les câbles de puissance et la charge, puis réarmer.</source>
+        <translation>Check the power cables and the load, then reset.</translation>
+    </message>
+    <message>
+        <source>L&apos;arrêt n&apos;a pas abouti dans le délai prévu.</source>
+        <translation>Power-down did not complete in time.</translation>
+    </message>
+    <message>
+        <source>Réarmer ; si l&apos;erreur revient, contacter le service Brelvik.</source>
+        <translation>Reset; if it comes back, contact Brelvik service.</translation>
+    </message>
+    <message>
+        <source>Le démarrage n&apos;a pas abouti dans le délai prévu.</source>
+        <translation>Power-up did not complete in time.</translation>
+    </message>
+    <message>
+        <source>Vérifier les tensions d&apos;entrée et de sortie, puis réarmer et redémarrer.</source>
+        <translation>Check input and output voltages, then reset and start again.</translation>
+    </message>
+    <message>
+        <source>L&apos;arrêt sur défaut lent n&apos;a pas abouti dans le délai prévu.</source>
+        <translation>Power-down after a slow fault did not complete in time.</translation>
+    </message>
+    <message>
+        <source>Mode de régulation demandé inconnu du convertisseur.</source>
+        <translation>Requested regulation mode unknown to the converter.</translation>
+    </message>
+    <message>
+        <source>Choisir Buck ou Boost, puis réarmer.</source>
+        <translation>Choose Buck or Boost, then reset.</translation>
+    </message>
+    <message>
+        <source>Sous-mode de régulation inconnu du convertisseur.</source>
+        <translation>Regulation sub-mode unknown to the converter.</translation>
+    </message>
+    <message>
+        <source>Choisir un autre type de régulation, puis réarmer.</source>
+        <translation>Choose another regulation type, then reset.</translation>
+    </message>
+    <message>
+        <source>Type de régulation demandé inconnu du convertisseur.</source>
+        <translation>Requested regulation type unknown to the converter.</translation>
+    </message>
+    <message>
+        <source>Choisir un type de régulation de la liste, puis réarmer.</source>
+        <translation>Choose a regulation type from the list, then reset.</translation>
+    </message>
+    <message>
+        <source>La boucle de régulation n&apos;est pas configurée.</source>
+        <translation>The regulation loop is not configured.</translation>
+    </message>
+    <message>
+        <source>Choisir le mode et le type de régulation, puis réarmer.</source>
+        <translation>Choose the regulation mode and type, then reset.</translation>
+    </message>
+    <message>
+        <source>Configuration des limites modifiée pendant la marche.</source>
+        <translation>Limit configuration changed while running.</translation>
+    </message>
+    <message>
+        <source>Arrêter le convertisseur, vérifier les paramètres de limites, puis réarmer.</source>
+        <translation>Stop the converter, check the limit parameters, then reset.</translation>
+    </message>
+    <message>
+        <source>Défaut des ventilateurs.</source>
+        <translation>Fan fault.</translation>
+    </message>
+    <message>
+        <source>Vérifier que les ventilateurs tournent et ne sont pas obstrués, puis réarmer.</source>
+        <translation>Check that the fans run and are not blocked, then reset.</translation>
+    </message>
+    <message>
+        <source>Paramètres du convertisseur invalides.</source>
+        <translation>The converter&apos;s parameters are invalid.</translation>
+    </message>
+    <message>
+        <source>Relire les paramètres, corriger ou réimporter un fichier valide, sauvegarder, puis réarmer.</source>
+        <translation>Read the parameters, correct them or import a valid file, save, then reset.</translation>
+    </message>
+    <message>
+        <source>Boucle de sécurité haute tension (HVIL) ouverte.</source>
+        <translation>High-voltage interlock loop (HVIL) open.</translation>
+    </message>
+    <message>
+        <source>Vérifier que tous les connecteurs haute tension sont en place et verrouillés, puis réarmer.</source>
+        <translation>Check that every high-voltage connector is in place and locked, then reset.</translation>
+    </message>
+    <message>
+        <source>Alimentation interne 9 V trop basse.</source>
+        <translation>Internal 9 V supply too low.</translation>
+    </message>
+    <message>
+        <source>Vérifier l&apos;alimentation auxiliaire ; si l&apos;erreur revient, contacter le service Brelvik.</source>
+        <translation>Check the auxiliary supply; if it comes back, contact Brelvik service.</translation>
+    </message>
+    <message>
+        <source>Alimentation interne 6,5 V trop basse.</source>
+        <translation>Internal 6.5 V supply too low.</translation>
+    </message>
+    <message>
+        <source>Alimentation 12 V de la seconde carte trop basse.</source>
+        <translation>12 V supply of the second board too low.</translation>
+    </message>
+    <message>
+        <source>Vérifier l&apos;alimentation de la seconde carte de puissance, puis réarmer.</source>
+        <translation>Check the second power board&apos;s supply, then reset.</translation>
+    </message>
+    <message>
+        <source>Table de puissance du convertisseur invalide.</source>
+        <translation>The converter&apos;s power map is invalid.</translation>
+    </message>
+    <message>
+        <source>Contacter le service Brelvik.</source>
+        <translation>Contact Brelvik service.</translation>
+    </message>
+    <message>
+        <source>Tension côté haut sous le minimum de fonctionnement.</source>
+        <translation>High-side voltage below the operating minimum.</translation>
+    </message>
+    <message>
+        <source>Vérifier la source côté haut.</source>
+        <translation>Check the high-side source.</translation>
+    </message>
+    <message>
+        <source>Tension côté haut au-dessus du maximum de fonctionnement.</source>
+        <translation>High-side voltage above the operating maximum.</translation>
+    </message>
+    <message>
+        <source>Vérifier la source et la consigne côté haut.</source>
+        <translation>Check the high-side source and setpoint.</translation>
+    </message>
+    <message>
+        <source>Tension côté bas sous le minimum de fonctionnement.</source>
+        <translation>Low-side voltage below the operating minimum.</translation>
+    </message>
+    <message>
+        <source>Vérifier la source côté bas.</source>
+        <translation>Check the low-side source.</translation>
+    </message>
+    <message>
+        <source>Tension côté bas au-dessus du maximum de fonctionnement.</source>
+        <translation>Low-side voltage above the operating maximum.</translation>
+    </message>
+    <message>
+        <source>Vérifier la source et la consigne côté bas.</source>
+        <translation>Check the low-side source and setpoint.</translation>
+    </message>
+    <message>
+        <source>Courant côté haut au-dessus du maximum de fonctionnement.</source>
+        <translation>High-side current above the operating maximum.</translation>
+    </message>
+    <message>
+        <source>Réduire la consigne ou la charge côté haut.</source>
+        <translation>Lower the setpoint or the high-side load.</translation>
+    </message>
+    <message>
+        <source>Courant côté bas au-dessus du maximum de fonctionnement.</source>
+        <translation>Low-side current above the operating maximum.</translation>
+    </message>
+    <message>
+        <source>Réduire la consigne ou la charge côté bas.</source>
+        <translation>Lower the setpoint or the low-side load.</translation>
+    </message>
+    <message>
+        <source>Température de sortie du refroidissement trop basse.</source>
+        <translation>Coolant outlet temperature too low.</translation>
+    </message>
+    <message>
+        <source>Attendre que le liquide de refroidissement se réchauffe.</source>
+        <translation>Wait for the coolant to warm up.</translation>
+    </message>
+    <message>
+        <source>Température de sortie du refroidissement trop haute.</source>
+        <translation>Coolant outlet temperature too high.</translation>
+    </message>
+    <message>
+        <source>Arrêter, vérifier le débit et la température du refroidissement.</source>
+        <translation>Stop, check the coolant flow and temperature.</translation>
+    </message>
+    <message>
+        <source>Température d&apos;entrée du refroidissement trop basse.</source>
+        <translation>Coolant inlet temperature too low.</translation>
+    </message>
+    <message>
+        <source>Température d&apos;entrée du refroidissement trop haute.</source>
+        <translation>Coolant inlet temperature too high.</translation>
+    </message>
+    <message>
+        <source>Le convertisseur ne reçoit plus les commandes du programme.</source>
+        <translation>The converter no longer receives the program&apos;s commands.</translation>
+    </message>
+    <message>
+        <source>Vérifier l&apos;interface et le câble CAN ; une fois la communication revenue, réarmer.</source>
+        <translation>Check the CAN interface and cable; once communication is back, reset.</translation>
+    </message>
+    <message>
+        <source>Connexion interdite détectée entre modules.</source>
+        <translation>Forbidden connection between modules detected.</translation>
+    </message>
+    <message>
+        <source>Vérifier le câblage entre les modules, puis réarmer.</source>
+        <translation>Check the wiring between modules, then reset.</translation>
+    </message>
+    <message>
+        <source>Aucune boucle de régulation n&apos;est choisie.</source>
+        <translation>No regulation loop is chosen.</translation>
+    </message>
+    <message>
+        <source>Choisir le mode et le type de régulation.</source>
+        <translation>Choose the regulation mode and type.</translation>
+    </message>
+    <message>
+        <source>Boucle de régulation non prise en charge par ce convertisseur.</source>
+        <translation>Regulation loop not supported by this converter.</translation>
+    </message>
+    <message>
+        <source>Choisir un autre type de régulation.</source>
+        <translation>Choose another regulation type.</translation>
+    </message>
+    <message>
+        <source>Limite de puissance atteinte.</source>
+        <translation>Power limit reached.</translation>
+    </message>
+    <message>
+        <source>Réduire la consigne ou la charge.</source>
+        <translation>Lower the setpoint or the load.</translation>
+    </message>
+    <message>
+        <source>Température de sortie du refroidissement de la seconde carte trop basse.</source>
+        <translation>Second board&apos;s coolant outlet temperature too low.</translation>
+    </message>
+    <message>
+        <source>Température de sortie du refroidissement de la seconde carte trop haute.</source>
+        <translation>Second board&apos;s coolant outlet temperature too high.</translation>
+    </message>
+    <message>
+        <source>Arrêter, vérifier le refroidissement de la seconde carte.</source>
+        <translation>Stop, check the second board&apos;s cooling.</translation>
+    </message>
+    <message>
+        <source>Température d&apos;entrée du refroidissement de la seconde carte trop basse.</source>
+        <translation>Second board&apos;s coolant inlet temperature too low.</translation>
+    </message>
+    <message>
+        <source>Température d&apos;entrée du refroidissement de la seconde carte trop haute.</source>
+        <translation>Second board&apos;s coolant inlet temperature too high.</translation>
+    </message>
+    <message>
+        <source>Écart de température entre entrée et sortie trop grand.</source>
+        <translation>Temperature difference between inlet and outlet too large.</translation>
+    </message>
+    <message>
+        <source>Vérifier le débit du refroidissement.</source>
+        <translation>Check the coolant flow.</translation>
+    </message>
+    <message>
+        <source>Changement de mode demandé dans un état qui ne le permet pas.</source>
+        <translation>Mode change requested in a state that does not allow it.</translation>
+    </message>
+    <message>
+        <source>Arrêter le convertisseur avant de changer de mode.</source>
+        <translation>Stop the converter before changing the mode.</translation>
+    </message>
+    <message>
+        <source>Température d&apos;entrée du refroidissement élevée.</source>
+        <translation>Coolant inlet temperature high.</translation>
+    </message>
+    <message>
+        <source>Surveiller le refroidissement ; réduire la charge si elle monte encore.</source>
+        <translation>Watch the cooling; lower the load if it keeps rising.</translation>
+    </message>
+    <message>
+        <source>Température de sortie du refroidissement élevée.</source>
+        <translation>Coolant outlet temperature high.</translation>
+    </message>
+    <message>
+        <source>Consigne inatteignable : trop basse.</source>
+        <translation>Setpoint cannot be reached: too low.</translation>
+    </message>
+    <message>
+        <source>Augmenter la consigne ou vérifier les tensions.</source>
+        <translation>Raise the setpoint or check the voltages.</translation>
+    </message>
+    <message>
+        <source>Consigne inatteignable : trop haute.</source>
+        <translation>Setpoint cannot be reached: too high.</translation>
+    </message>
+    <message>
+        <source>Réduire la consigne ou vérifier les tensions.</source>
+        <translation>Lower the setpoint or check the voltages.</translation>
+    </message>
+    <message>
+        <source>Alimentation 12 V en cours de coupure.</source>
+        <translation>12 V supply shutting down.</translation>
+    </message>
+    <message>
+        <source>Vérifier l&apos;alimentation auxiliaire 12 V.</source>
+        <translation>Check the 12 V auxiliary supply.</translation>
+    </message>
+    <message>
+        <source>Écart de température entre entrée et sortie élevé.</source>
+        <translation>Temperature difference between inlet and outlet high.</translation>
+    </message>
+    <message>
+        <source>Température d&apos;entrée du refroidissement de la seconde carte élevée.</source>
+        <translation>Second board&apos;s coolant inlet temperature high.</translation>
+    </message>
+    <message>
+        <source>Surveiller le refroidissement de la seconde carte.</source>
+        <translation>Watch the second board&apos;s cooling.</translation>
+    </message>
+    <message>
+        <source>Température de sortie du refroidissement de la seconde carte élevée.</source>
+        <translation>Second board&apos;s coolant outlet temperature high.</translation>
+    </message>
+    <message>
+        <source>Une seule carte de puissance est active.</source>
+        <translation>Only one power board is active.</translation>
+    </message>
+    <message>
+        <source>Vérifier la seconde carte de puissance ; la puissance disponible est réduite.</source>
+        <translation>Check the second power board; the available power is reduced.</translation>
+    </message>
+    <message>
+        <source>Changement de mode de régulation refusé dans l&apos;état actuel.</source>
+        <translation>Regulation mode change refused in the current state.</translation>
+    </message>
+    <message>
+        <source>Arrêter le convertisseur avant de changer de mode de régulation.</source>
+        <translation>Stop the converter before changing the regulation mode.</translation>
+    </message>
+    <message>
+        <source>Changement de type de régulation refusé dans l&apos;état actuel.</source>
+        <translation>Regulation type change refused in the current state.</translation>
+    </message>
+    <message>
+        <source>Arrêter le convertisseur avant de changer de type de régulation.</source>
+        <translation>Stop the converter before changing the regulation type.</translation>
+    </message>
+    <message>
+        <source>%1 : %2
+Que faire : %3</source>
+        <translation>%1: %2
+What to do: %3</translation>
+    </message>
+</context>
+<context>
     <name>BitfieldWidget</name>
     <message>
         <source>Champs</source>
@@ -992,6 +1401,22 @@ Exit codes:
         <source>ON</source>
         <translation>ON</translation>
     </message>
+    <message>
+        <source>Démarrer ou arrêter le convertisseur (Ctrl+Maj+S)</source>
+        <translation>Start or stop the converter (Ctrl+Shift+S)</translation>
+    </message>
+    <message>
+        <source>Au plus %1 W : la puissance maximale annoncée par le convertisseur.</source>
+        <translation>At most %1 W: the maximum power reported by the converter.</translation>
+    </message>
+    <message>
+        <source>Valeur saisie non appliquée : Entrée ou OK pour l&apos;appliquer.</source>
+        <translation>Typed value not applied yet: press Enter or OK to apply it.</translation>
+    </message>
+    <message>
+        <source>INCONNU</source>
+        <translation>UNKNOWN</translation>
+    </message>
 </context>
 <context>
     <name>ControlWidgetController</name>
@@ -1026,6 +1451,18 @@ Exit codes:
     <message>
         <source>OFF</source>
         <translation>OFF</translation>
+    </message>
+    <message>
+        <source>Demande non envoyée : l&apos;état du convertisseur est inconnu, aucune trame n&apos;est reçue.</source>
+        <translation>Request not sent: the converter&apos;s state is unknown, no frame is being received.</translation>
+    </message>
+    <message>
+        <source>Le mode réglages ne s&apos;ouvre que depuis l&apos;état STANDBY ; le convertisseur est en %1.</source>
+        <translation>Settings mode can only be entered from STANDBY; the converter is in %1.</translation>
+    </message>
+    <message>
+        <source>Le mode maintenance ne s&apos;ouvre que depuis l&apos;état STANDBY ou SETTINGS ; le convertisseur est en %1.</source>
+        <translation>Maintenance mode can only be entered from STANDBY or SETTINGS; the converter is in %1.</translation>
     </message>
 </context>
 <context>
@@ -1072,13 +1509,123 @@ Exit codes:
     </message>
 </context>
 <context>
+    <name>EventLog</name>
+    <message>
+        <source>erreur critique</source>
+        <translation>critical error</translation>
+    </message>
+    <message>
+        <source>erreur de fonctionnement</source>
+        <translation>operating error</translation>
+    </message>
+    <message>
+        <source>avertissement</source>
+        <translation>warning</translation>
+    </message>
+    <message>
+        <source>%1 (%2) : %3</source>
+        <translation>%1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>Alarme</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>Apparition : %1</source>
+        <translation>Raised: %1</translation>
+    </message>
+    <message>
+        <source>Disparition : %1</source>
+        <translation>Cleared: %1</translation>
+    </message>
+    <message>
+        <source>Etat</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Etat du convertisseur : %1</source>
+        <translation>Converter state: %1</translation>
+    </message>
+    <message>
+        <source>Communication</source>
+        <translation>Communication</translation>
+    </message>
+    <message>
+        <source>Communication perdue</source>
+        <translation>Communication lost</translation>
+    </message>
+    <message>
+        <source>Communication rétablie</source>
+        <translation>Communication restored</translation>
+    </message>
+    <message>
+        <source>Commande</source>
+        <translation>Command</translation>
+    </message>
+    <message>
+        <source>Demande de démarrage</source>
+        <translation>Start requested</translation>
+    </message>
+    <message>
+        <source>Demande d&apos;arrêt</source>
+        <translation>Stop requested</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>Passage en mode expert</source>
+        <translation>Switched to expert mode</translation>
+    </message>
+    <message>
+        <source>Passage en mode opérateur</source>
+        <translation>Switched to operator mode</translation>
+    </message>
+    <message>
+        <source>Horodatage</source>
+        <translation>Timestamp</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Evénement</source>
+        <translation>Event</translation>
+    </message>
+</context>
+<context>
+    <name>EventLogPanel</name>
+    <message>
+        <source>Heure</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Evénement</source>
+        <translation>Event</translation>
+    </message>
+    <message>
+        <source>Journal des événements</source>
+        <translation>Event log</translation>
+    </message>
+    <message>
+        <source>Enregistrer en CSV...</source>
+        <translation>Save as CSV...</translation>
+    </message>
+</context>
+<context>
     <name>ExpertModeWindow</name>
     <message>
         <source>Mode expert</source>
         <translation>Expert mode</translation>
     </message>
     <message>
-        <source>Mode de passe</source>
+        <source>Mot de passe</source>
         <translation>Password</translation>
     </message>
 </context>
@@ -1162,6 +1709,29 @@ Exit codes:
     </message>
 </context>
 <context>
+    <name>LinkStatus</name>
+    <message>
+        <source>Aucune trame reçue depuis %1</source>
+        <translation>No frame received since %1</translation>
+    </message>
+    <message>
+        <source>Aucune trame reçue depuis le début de l&apos;écoute (%1)</source>
+        <translation>No frame received since listening started (%1)</translation>
+    </message>
+    <message>
+        <source> : le convertisseur ne répond pas (l&apos;interface CAN fonctionne). Les valeurs affichées en gris sont anciennes.</source>
+        <translation>: the converter does not answer (the CAN interface works). Values shown in grey are old.</translation>
+    </message>
+    <message>
+        <source> : l&apos;interface CAN est perdue (débranchée ?). Une fois l&apos;interface rebranchée, faire &apos;Configuration-&gt;Reconnecter&apos;.</source>
+        <translation>: the CAN interface is lost (unplugged?). Once it is plugged in again, use &apos;Configuration-&gt;Reconnect&apos;.</translation>
+    </message>
+    <message>
+        <source> : aucune interface CAN n&apos;est ouverte. Brancher l&apos;interface puis faire &apos;Configuration-&gt;Reconnecter&apos;.</source>
+        <translation>: no CAN interface is open. Plug the interface in, then use &apos;Configuration-&gt;Reconnect&apos;.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Brelvik HMI</source>
@@ -1182,26 +1752,6 @@ Exit codes:
     <message>
         <source>Calibration</source>
         <translation>Calibration</translation>
-    </message>
-    <message>
-        <source>Fichier</source>
-        <translation>File</translation>
-    </message>
-    <message>
-        <source>Configuration CAN</source>
-        <translation>CAN Configuration</translation>
-    </message>
-    <message>
-        <source>Paramètres</source>
-        <translation>Parameters</translation>
-    </message>
-    <message>
-        <source>Affichage</source>
-        <translation>View</translation>
-    </message>
-    <message>
-        <source>Aide</source>
-        <translation>Help</translation>
     </message>
     <message>
         <source>Quitter</source>
@@ -1308,6 +1858,106 @@ Please connect the CAN interface and choose &apos;CAN Configuration -&gt; Reconn
     <message>
         <source>Courbes</source>
         <translation>Plots</translation>
+    </message>
+    <message>
+        <source>&amp;Fichier</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Configuration CAN</source>
+        <translation>&amp;CAN Configuration</translation>
+    </message>
+    <message>
+        <source>&amp;Paramètres</source>
+        <translation>&amp;Parameters</translation>
+    </message>
+    <message>
+        <source>A&amp;ffichage</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>Ai&amp;de</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Changement de mode</source>
+        <translation>Mode change</translation>
+    </message>
+    <message>
+        <source>Le convertisseur est en marche : changer de mode l&apos;arrête.
+Arrêter le convertisseur et changer de mode ?</source>
+        <translation>The converter is running: changing the mode stops it.
+Stop the converter and change the mode?</translation>
+    </message>
+    <message>
+        <source>Mot de passe incorrect : le mode expert n&apos;est pas activé.</source>
+        <translation>Wrong password: expert mode is not enabled.</translation>
+    </message>
+    <message>
+        <source>Le manuel est introuvable : %1</source>
+        <translation>The manual cannot be found: %1</translation>
+    </message>
+    <message>
+        <source>Aucun lecteur PDF n&apos;a pu ouvrir le manuel. Il se trouve ici :
+%1</source>
+        <translation>No PDF viewer could open the manual. It is here:
+%1</translation>
+    </message>
+    <message>
+        <source>Démarrer / arrêter le convertisseur</source>
+        <translation>Start / stop the converter</translation>
+    </message>
+    <message>
+        <source>Journal des événements</source>
+        <translation>Event log</translation>
+    </message>
+    <message>
+        <source>Enregistrer le journal des événements</source>
+        <translation>Save the event log</translation>
+    </message>
+    <message>
+        <source>Fichiers CSV (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>Le journal n&apos;a pas pu être enregistré dans %1 : %2</source>
+        <translation>The log could not be saved to %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 trames/s</source>
+        <translation>%1 frames/s</translation>
+    </message>
+    <message>
+        <source>Adresse %1</source>
+        <translation>Address %1</translation>
+    </message>
+    <message>
+        <source>Aucune interface CAN</source>
+        <translation>No CAN interface</translation>
+    </message>
+    <message>
+        <source>Interface %1</source>
+        <translation>Interface %1</translation>
+    </message>
+    <message>
+        <source>%1 kbit/s</source>
+        <translation>%1 kbit/s</translation>
+    </message>
+    <message>
+        <source>Logiciel %1</source>
+        <translation>Software %1</translation>
+    </message>
+    <message>
+        <source>N° de série %1</source>
+        <translation>Serial no. %1</translation>
+    </message>
+    <message>
+        <source>Le convertisseur est en marche : l&apos;arrêter et quitter ?</source>
+        <translation>The converter is running: stop it and quit?</translation>
+    </message>
+    <message>
+        <source>Le convertisseur n&apos;a pas signalé son arrêt dans les 5 secondes ; le programme se ferme quand même.</source>
+        <translation>The converter did not report its stop within 5 seconds; the program closes anyway.</translation>
     </message>
 </context>
 <context>

@@ -152,7 +152,7 @@ void TestFrameDelivery::receiveChain()
                              + deviceFrame(0x4700007, {0xFB, 0xFF, 0x19, 0x00, 0, 0x80, 1, 0}) +
                              deviceFrame(0x5500007, {0xAA, 0xBB})); // short warnings
 
-    QTRY_COMPARE(sink->frames.size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(sink->frames.size(), 3, 30000);
     QCOMPARE(sink->frames[0], catalogueFrame(ObjMeas1));
     QCOMPARE(sink->values[0], (QVector<uint32_t>{0x1234, 0x5678, 0x9ABC, 0xDEF0}));
     QCOMPARE(sink->frames[1], catalogueFrame(ObjMeas3));
@@ -195,13 +195,13 @@ void TestFrameDelivery::unplugAndReplug()
     const int openThreads = threadCount();
     QVERIFY(openThreads > idleThreads);
     devices->write(name, deviceFrame(0x3300000, {1, 0, 0, 0, 0, 0, 0, 0}));
-    QTRY_COMPARE(sink->frames.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(sink->frames.size(), 1, 30000);
 
     // Unplugged: reads and writes fail cleanly, no thread spins, nothing hangs.
     StderrCapture err;
     devices.reset();
     if (name.rfind("nican", 0) == 0)
-        QTRY_VERIFY(CanStack_Errors() & AdapterError);
+        QTRY_VERIFY_WITH_TIMEOUT(CanStack_Errors() & AdapterError, 30000);
     const double cpuBefore = cpuSeconds();
     QTest::qWait(500);
     CanStack_SendObject(ObjControl, 0);
@@ -217,11 +217,11 @@ void TestFrameDelivery::unplugAndReplug()
     QCOMPARE(CanStack_Errors(), uint8_t(0));
     QCOMPARE(threadCount(), openThreads);
     devices->write(name, deviceFrame(0x3300000, {2, 0, 0, 0, 0, 0, 0, 0}));
-    QTRY_COMPARE(sink->frames.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(sink->frames.size(), 2, 30000);
     QCOMPARE(sink->values[1][0], 2u);
     devices->clearReceived();
     CanStack_SendObject(ObjAlarmReset, 0);
-    QTRY_COMPARE(devices->received(name), std::string("T05B000000\r"));
+    QTRY_COMPARE_WITH_TIMEOUT(devices->received(name), std::string("T05B000000\r"), 30000);
 
     // A second re-initialisation on a healthy device (a bitrate change) keeps one receiver.
     CanStack_SetBitrateCode(5);

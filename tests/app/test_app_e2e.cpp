@@ -1,6 +1,8 @@
 // The operator's program against converter-sim through the real adapter layer: the main
 // window, its control panel and the converter on one virtual bus.
 #include "app/application.h"
+#include "app/eventlog.h"
+#include "app/eventlogpanel.h"
 #include "app/mainwindow.h"
 #include "can/canadapter.h"
 #include "can/canstack.h"
@@ -15,13 +17,22 @@
 #include "settings/expertmodewindow.h"
 #include "settings/langinfo.h"
 #include "settings/persistencemanager.h"
+#include "settings/recentfolders.h"
 #include "simprocess.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -55,8 +66,15 @@ public:
     QString password;
     bool passwordAccepted = true;
     bool realPasswordDialog = false;
+    bool pdfViewer = true;
+    QStringList opened;
 
 protected:
+    bool openDocument(const QString& path) override
+    {
+        opened << path;
+        return pdfViewer;
+    }
     bool askExpertPassword(QString* entered) override
     {
         if (realPasswordDialog)
@@ -89,11 +107,26 @@ private slots:
     void closingWithADialogOpenEndsTheProgram();
     void refusedSendsAreSaid();
     void failedSettingsSaveIsSaid();
+    void quitWhileRunning_data();
+    void quitWhileRunning();
+    void modeChangeWhileRunning_data();
+    void modeChangeWhileRunning();
+    void manualThatCannotOpenIsSaid_data();
+    void manualThatCannotOpenIsSaid();
+    void serviceModeRefusalIsSaid();
+    void everyTabFitsA1024x768Screen();
+    void windowStateIsRemembered();
+    void keyboard();
+    void permanentStatusBar();
+    void eventLogFollowsTheConverter();
 
 private:
     QString text(const char* objectName) const;
     QPushButton* button(const char* objectName) const;
     void openWindow();
+    void startConverter();
+    // The start command of the program's last "control" frame on the bus.
+    int lastStartCommand() const;
 
     QTemporaryDir tmp;
     std::unique_ptr<SimProcess> sim;
@@ -257,6 +290,11 @@ void TestAppEndToEnd::expertModeNeedsPassword()
     window->password = "quill_access";
     window->displayExpertMode();
     QVERIFY(!window->isExpertModeActive());
+    // A wrong password is said; a cancelled prompt is not.
+    QCOMPARE(window->messages.size(), 1);
+    QVERIFY2(window->messages[0].contains("Mot de passe incorrect"),
+             qPrintable(window->messages[0]));
+    window->messages.clear();
     window->password = "QUILL_ACCESS";
     window->passwordAccepted = false;
     window->displayExpertMode();
@@ -415,6 +453,298 @@ void TestAppEndToEnd::failedSettingsSaveIsSaid()
     QCOMPARE(window->messages.size(), 1);
     QVERIFY2(window->messages[0].contains(PersistenceManager::instance()->filePath()),
              qPrintable(window->messages[0]));
+}
+
+void TestAppEndToEnd::startConverter()
+{
+    QTRY_COMPARE_WITH_TIMEOUT(text("softModeLineEdit"), QString("STANDBY"), 5000);
+    button("startConverterButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(text("softModeLineEdit"), QString("RUNNING"), 5000);
+}
+
+int TestAppEndToEnd::lastStartCommand() const
+{
+    const QVector<BusLogLine> frames = sim->framesOf(kControlId, "pcan-usb1");
+    return frames.isEmpty() || frames.last().data.isEmpty() ? -1
+                                                            : int(uint8_t(frames.last().data[0]));
+}
+
+void TestAppEndToEnd::quitWhileRunning_data()
+{
+    QTest::addColumn<bool>("agree");
+    QTest::newRow("stop and quit") << true;
+    QTest::newRow("stay") << false;
+}
+
+// The converter is never left running behind a closed window: the operator is asked, and on
+// yes the window stays live until the converter reports its stop.
+void TestAppEndToEnd::quitWhileRunning()
+{
+    QFETCH(bool, agree);
+    startConverter();
+    window->answerYes = agree;
+    EventLoopPauses pauses;
+    window->findChild<QAction*>("actionQuitter")->trigger();
+    pauses.stop();
+    QCOMPARE(window->questions.size(), 1);
+    QVERIFY2(window->questions[0].contains("l'arrêter et quitter"),
+             qPrintable(window->questions[0]));
+    QVERIFY2(pauses.longest() < 2500, qPrintable(QString::number(pauses.longest())));
+    QVERIFY2(window->messages.isEmpty(), qPrintable(window->messages.join('\n')));
+    if (agree) {
+        QVERIFY(!window->isVisible());
+        QCOMPARE(lastStartCommand(), 0);
+        // The converter's own word came before the window went.
+        QVERIFY(!window->controlController()->isConverterRunning());
+    } else {
+        QVERIFY(window->isVisible());
+        QTest::qWait(200);
+        QCOMPARE(lastStartCommand(), 1);
+        QCOMPARE(text("softModeLineEdit"), QString("RUNNING"));
+    }
+}
+
+void TestAppEndToEnd::modeChangeWhileRunning_data()
+{
+    QTest::addColumn<bool>("agree");
+    QTest::newRow("stop and switch") << true;
+    QTest::newRow("stay") << false;
+}
+
+void TestAppEndToEnd::modeChangeWhileRunning()
+{
+    QFETCH(bool, agree);
+    startConverter();
+    window->password = "QUILL_ACCESS";
+    window->answerYes = agree;
+    window->displayExpertMode();
+    QCOMPARE(window->questions.size(), 1);
+    QVERIFY2(window->questions[0].contains("changer de mode l'arrête"),
+             qPrintable(window->questions[0]));
+    QCOMPARE(window->isExpertModeActive(), agree);
+    if (agree) {
+        QTRY_COMPARE_WITH_TIMEOUT(lastStartCommand(), 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(text("softModeLineEdit") != QString("RUNNING"), 5000);
+    } else {
+        QTest::qWait(200);
+        QCOMPARE(lastStartCommand(), 1);
+    }
+    // In standby nothing is asked.
+    window->questions.clear();
+    if (!agree)
+        button("startConverterButton")->click(); // stops the one left running
+    // A machine slow enough (a sanitizer build under load) to hold the commands past the
+    // converter's 2 s watchdog during the password check leaves it in emergency.
+    QTRY_VERIFY_WITH_TIMEOUT(text("softModeLineEdit") != QString("RUNNING"), 5000);
+    button("alarmResetButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(text("softModeLineEdit"), QString("STANDBY"), 5000);
+    window->displayExpertMode();
+    QVERIFY(window->questions.isEmpty());
+    QCOMPARE(window->isExpertModeActive(), !agree);
+}
+
+void TestAppEndToEnd::manualThatCannotOpenIsSaid_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<bool>("viewer");
+    QTest::addColumn<QString>("said"); // empty: nothing to say
+    QTest::newRow("opened") << true << true << QString();
+    QTest::newRow("no PDF viewer") << true << false << QString::fromUtf8("Aucun lecteur PDF");
+    QTest::newRow("missing") << false << true << QString("Le manuel est introuvable");
+}
+
+void TestAppEndToEnd::manualThatCannotOpenIsSaid()
+{
+    QFETCH(bool, present);
+    QFETCH(bool, viewer);
+    QFETCH(QString, said);
+    const QString manual = QCoreApplication::applicationDirPath() + "/docs/UserManual.pdf";
+    QVERIFY(QDir().mkpath(QFileInfo(manual).path()));
+    QFile::remove(manual);
+    if (present) {
+        QFile pdf(manual);
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+        pdf.write("%PDF-1.4\n");
+    }
+    window->pdfViewer = viewer;
+    window->findChild<QAction*>("actionManuel")->trigger();
+    QFile::remove(manual);
+    if (said.isEmpty()) {
+        QVERIFY(window->messages.isEmpty());
+        QCOMPARE(window->opened, QStringList{manual});
+        return;
+    }
+    QCOMPARE(window->messages.size(), 1);
+    QVERIFY2(window->messages[0].contains(said) &&
+                 window->messages[0].contains(QDir::toNativeSeparators(manual)),
+             qPrintable(window->messages[0]));
+}
+
+// "Réglages" pressed where the converter cannot go into settings: nothing is sent and the
+// status bar says why.
+void TestAppEndToEnd::serviceModeRefusalIsSaid()
+{
+    startConverter();
+    const int requests = sim->framesOf(0x9700000, "pcan-usb1").size();
+    button("maintenanceButton")->click();
+    QVERIFY2(window->statusBar()->currentMessage().contains("RUNNING"),
+             qPrintable(window->statusBar()->currentMessage()));
+    QVERIFY(window->statusBar()->isVisible());
+    QTest::qWait(200);
+    QCOMPARE(sim->framesOf(0x9700000, "pcan-usb1").size(), requests);
+    QCOMPARE(text("softModeLineEdit"), QString("RUNNING"));
+}
+
+// At 1024 x 768 every tab shows all of its fields: nothing is cut at the right, and what
+// does not fit in height scrolls.
+void TestAppEndToEnd::everyTabFitsA1024x768Screen()
+{
+    window->password = "QUILL_ACCESS";
+    window->displayExpertMode();
+    QVERIFY(window->isExpertModeActive());
+    // The screen less the title bar and a panel of the desktop.
+    window->resize(1024, 700);
+    auto* tabs = window->findChild<QTabWidget*>("tabs");
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QWidget* page = tabs->currentWidget();
+        QTest::qWait(50);
+        for (QAbstractScrollArea* area : page->findChildren<QAbstractScrollArea*>()) {
+            if (area->isVisible())
+                QVERIFY2(!area->horizontalScrollBar()->isVisible(),
+                         qPrintable(QString("%1/%2: %3 in %4 x %5")
+                                        .arg(page->objectName(), area->objectName())
+                                        .arg(area->viewport()->childrenRect().width())
+                                        .arg(area->viewport()->width())
+                                        .arg(window->width())));
+        }
+        for (QWidget* w : page->findChildren<QWidget*>()) {
+            if (!w->isVisible() || w->width() == 0 ||
+                !(qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w) ||
+                  qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w)))
+                continue;
+            // Inside a scroll area a field may lie below the fold, never beside it.
+            QWidget* clip = page;
+            for (QWidget* p = w->parentWidget(); p && p != page; p = p->parentWidget()) {
+                if (qobject_cast<QAbstractScrollArea*>(p)) {
+                    clip = static_cast<QAbstractScrollArea*>(p)->viewport();
+                    break;
+                }
+            }
+            const QPoint at = w->mapTo(clip, QPoint(0, 0));
+            QVERIFY2(at.x() >= 0 && at.x() + w->width() <= clip->width(),
+                     qPrintable(QString("%1 %2 at %3..%4 of %5")
+                                    .arg(page->objectName(), w->objectName())
+                                    .arg(at.x())
+                                    .arg(at.x() + w->width())
+                                    .arg(clip->width())));
+        }
+    }
+}
+
+// Size, position, tab and the folders of the file dialogs come back at the next start; the
+// program's other entries stay as they were.
+void TestAppEndToEnd::windowStateIsRemembered()
+{
+    window->password = "QUILL_ACCESS";
+    window->displayExpertMode();
+    auto* tabs = window->findChild<QTabWidget*>("tabs");
+    QWidget* console = window->findChild<QWidget*>("tabConsole");
+    tabs->setCurrentWidget(console);
+    const QRect placed(40, 30, 900, 640);
+    window->setGeometry(placed);
+    QTRY_COMPARE(window->geometry(), placed);
+    RecentFolders::remember("parameters", tmp.filePath("export.csv"));
+    window->close();
+    QVERIFY2(window->messages.isEmpty(), qPrintable(window->messages.join('\n')));
+    QFile file(PersistenceManager::instance()->filePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    for (const char* entry : {"[Window]", "width=900", "height=640", "tab=tabConsole", "[Folders]",
+                              "[CanInfos]", "CanBR=3"})
+        QVERIFY2(saved.contains(entry), saved.constData());
+    window.reset();
+
+    openWindow();
+    QCOMPARE(window->geometry(), placed);
+    tabs = window->findChild<QTabWidget*>("tabs");
+    QCOMPARE(tabs->currentWidget()->objectName(), QString("tabConsole"));
+    QCOMPARE(RecentFolders::folder("parameters"), tmp.path());
+}
+
+// Menus open from the keyboard, the common commands have their shortcuts, and the converter
+// starts only through a deliberate chord, never a single key on a focused button.
+void TestAppEndToEnd::keyboard()
+{
+    for (QAction* entry : window->menuBar()->actions())
+        QVERIFY2(entry->text().contains('&'), qPrintable(entry->text()));
+    QCOMPARE(window->findChild<QAction*>("actionQuitter")->shortcut(),
+             QKeySequence(QKeySequence::Quit));
+    QCOMPARE(window->findChild<QAction*>("actionManuel")->shortcut(), QKeySequence(Qt::Key_F1));
+
+    QTRY_COMPARE_WITH_TIMEOUT(text("softModeLineEdit"), QString("STANDBY"), 5000);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QPushButton* start = button("startConverterButton");
+    start->setFocus();
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_S})
+        QTest::keyClick(window.get(), key);
+    QTest::qWait(300);
+    QCOMPARE(lastStartCommand(), 0);
+
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(text("softModeLineEdit"), QString("RUNNING"), 5000);
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(text("softModeLineEdit") != QString("RUNNING"), 5000);
+}
+
+// Adapter, bitrate, node address, the converter's software version and serial number (its
+// parameters 0 and 2) and the bus load, in both modes.
+void TestAppEndToEnd::permanentStatusBar()
+{
+    auto label = [&](const char* name) {
+        auto* l = window->findChild<QLabel*>(name);
+        return l && l->isVisible() ? l->text() : QString();
+    };
+    QVERIFY(window->statusBar()->isVisible());
+    QCOMPARE(label("adapterStatus"), QString("Interface PCAN-USB"));
+    QCOMPARE(label("bitrateStatus"), QString("500 kbit/s"));
+    QTRY_COMPARE_WITH_TIMEOUT(label("addressStatus"), QString("Adresse 0"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(label("converterStatus"),
+                              QString::fromUtf8("Logiciel 10203 — N° de série 240117"), 10000);
+    // About 60 frames a second come from converter-sim.
+    QTRY_VERIFY_WITH_TIMEOUT(label("busLoadStatus").section(' ', 0, 0).toInt() > 10, 5000);
+    QVERIFY2(label("busLoadStatus").endsWith("trames/s"), qPrintable(label("busLoadStatus")));
+}
+
+// An alarm's appearance and clearance, the start request and the state changes reach the
+// event log and its panel, which "Affichage" shows.
+void TestAppEndToEnd::eventLogFollowsTheConverter()
+{
+    startConverter();
+    QVERIFY(sim->command("raise hvilError"));
+    QTRY_COMPARE_WITH_TIMEOUT(text("softModeLineEdit"), QString("EMERGENCY"), 5000);
+    QVERIFY(sim->command("clear hvilError"));
+    button("alarmResetButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(text("softModeLineEdit"), QString("STANDBY"), 5000);
+    auto texts = [&] {
+        QStringList out;
+        for (const EventLog::Entry& e : window->eventLog()->entries())
+            out << e.text;
+        return out.join('\n');
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(texts().contains("Disparition : hvilError"), qPrintable(texts()),
+                              5000);
+    for (const char* said :
+         {"Demande de démarrage", "Etat du convertisseur : RUNNING", "Apparition : hvilError",
+          "Etat du convertisseur : EMERGENCY", "Demande d'arrêt"})
+        QVERIFY2(texts().contains(QString::fromUtf8(said)), qPrintable(texts()));
+    QVERIFY(texts().indexOf("Apparition : hvilError") < texts().indexOf("Disparition : hvilError"));
+
+    auto* dock = window->findChild<QDockWidget*>("eventDock");
+    QVERIFY(dock && !dock->isVisible());
+    window->findChild<QAction*>("actionEventLog")->trigger();
+    QVERIFY(dock->isVisible());
+    QCOMPARE(window->findChild<EventLogPanel*>()->rowCount(), window->eventLog()->entries().size());
 }
 
 QTEST_MAIN(TestAppEndToEnd)

@@ -9,8 +9,12 @@
 #include "can/canadapter.h"
 #include "can/canstack.h"
 #include "can/framecatalogue.h"
+#include "control/controlwidget.h"
 #include "dialoganswerer.h"
 #include "eventlooppauses.h"
+#include "messaging/messageboxcontroller.h"
+#include "messaging/messageboxwidget.h"
+#include "messaging/txframewidget.h"
 #include "parameters/csvparameter.h"
 #include "parameters/parametercontroller.h"
 #include "parameters/parametermanager.h"
@@ -27,8 +31,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -78,6 +85,7 @@ enum class Fault
     WrongBitrate,
     AddressMismatch,
     SimulatorKilled,
+    SimulatorPaused, // stopped for 2.5 s: the adapter takes no frames, then takes them again
 };
 
 // The window's own boxes are recorded, those of the tools answered by a DialogAnswerer.
@@ -123,6 +131,9 @@ private slots:
 
 private:
     QString led() const;
+    QString stateShown() const;
+    QString linkStatus() const;
+    bool measuresLive() const;
     // The program's 20 ms commands, addressed to the node it is set to.
     int controlFramesOnBus() const
     {
@@ -190,6 +201,24 @@ QString TestFaultsEndToEnd::led() const
 {
     auto* b = window->findChild<QPushButton*>("comLed");
     return b ? b->text() : QString();
+}
+
+QString TestFaultsEndToEnd::stateShown() const
+{
+    // The calibration screen has a state field of the same name.
+    return window->findChild<ControlWidget*>()->findChild<QLineEdit*>("softModeLineEdit")->text();
+}
+
+QString TestFaultsEndToEnd::linkStatus() const
+{
+    return window->findChild<QLabel*>("linkLabel")->text();
+}
+
+bool TestFaultsEndToEnd::measuresLive() const
+{
+    return window->findChild<ControlWidget*>()
+        ->findChild<QGroupBox*>("measuresGroupBox")
+        ->isEnabled();
 }
 
 QStringList TestFaultsEndToEnd::said() const
@@ -288,6 +317,8 @@ void TestFaultsEndToEnd::fault_data()
     QTest::newRow("simulator killed and restarted")
         << Operation::None << Fault::SimulatorKilled << none << none << false << noArgs << true
         << false << nothing;
+    QTest::newRow("simulator paused") << Operation::None << Fault::SimulatorPaused << none << none
+                                      << false << noArgs << false << false << nothing;
 
     QTest::newRow("adapter unplugged during a bulk read")
         << Operation::BulkRead << Fault::SimCommand << QByteArray("unplug") << QByteArray("plug")
@@ -358,6 +389,9 @@ void TestFaultsEndToEnd::fault()
     window->show();
     QTRY_COMPARE_WITH_TIMEOUT(led(), QString("ON"), 10000);
     QVERIFY2(said().isEmpty(), qPrintable(said().join('\n')));
+    QTRY_COMPARE_WITH_TIMEOUT(stateShown(), QString("STANDBY"), 10000);
+    QVERIFY(measuresLive());
+    QVERIFY(linkStatus().isEmpty());
 
     const bool calibration =
         operation == Operation::CalibrationSelect || operation == Operation::CalibrationFinish;
@@ -403,6 +437,12 @@ void TestFaultsEndToEnd::fault()
             break;
         case Fault::SimulatorKilled:
             QCOMPARE(::kill(pid_t(sim->processId()), SIGKILL), 0);
+            break;
+        case Fault::SimulatorPaused:
+            QCOMPARE(::kill(pid_t(sim->processId()), SIGSTOP), 0);
+            // Long enough for the adapter to count as stalled, short of the 5 s silence.
+            QTest::qWait(2500);
+            QVERIFY(CanStack_Errors() & AdapterError);
             break;
         }
     };
@@ -472,8 +512,23 @@ void TestFaultsEndToEnd::fault()
     }
     QVERIFY(injected);
 
-    if (lost)
+    if (lost) {
         QTRY_COMPARE_WITH_TIMEOUT(led(), QString("OFF"), 15000);
+        // The converter's last values are no longer live: greyed, state unknown, and the
+        // status bar says since when and why.
+        QCOMPARE(stateShown(), QString("INCONNU"));
+        QVERIFY(!measuresLive());
+        QTRY_VERIFY_WITH_TIMEOUT(!linkStatus().isEmpty(), 5000);
+        QVERIFY2(linkStatus().startsWith(QString::fromUtf8("Aucune trame reçue depuis")),
+                 qPrintable(linkStatus()));
+        if (inject == "silent")
+            QVERIFY2(linkStatus().contains(QString::fromUtf8("le convertisseur ne répond pas")),
+                     qPrintable(linkStatus()));
+        if (inject == "unplug")
+            QVERIFY2(linkStatus().contains("l'interface CAN est perdue") &&
+                         linkStatus().contains("Reconnecter"),
+                     qPrintable(linkStatus()));
+    }
     if (busReachable) {
         const int sent = controlFramesOnBus();
         QTRY_VERIFY_WITH_TIMEOUT(controlFramesOnBus() > sent + 20, 10000);
@@ -502,9 +557,29 @@ void TestFaultsEndToEnd::fault()
         sim.reset();
         QVERIFY(startSimulator(simArgs));
         break;
+    case Fault::SimulatorPaused:
+        QCOMPARE(::kill(pid_t(sim->processId()), SIGCONT), 0);
+        break;
     }
     pauses.stop();
     QVERIFY2(pauses.longest() < 2500, qPrintable(QString::number(pauses.longest())));
+
+    // A converter that speaks again is heard without a reconnection, and the messaging tab
+    // agrees with the indicator: a single send goes out.
+    if (operation == Operation::None && (inject == "silent" || fault == Fault::SimulatorPaused)) {
+        const int heardBefore = catalogueFrame(ObjMeas1)->counter();
+        QTRY_VERIFY_WITH_TIMEOUT(catalogueFrame(ObjMeas1)->counter() > heardBefore + 3, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(led(), QString("ON"), 10000);
+        QVERIFY(measuresLive());
+        QVERIFY(linkStatus().isEmpty());
+        auto* view = static_cast<MessageBoxWidget*>(window->messagingController()->GetWidget());
+        TxFrameWidget* row = view->TxFrameWidgets().value(catalogueFrame(ObjAlarmReset));
+        const int resets = sim->framesOf(0x5B00000, "pcan-usb1").size();
+        row->findChild<QPushButton*>("sendButton")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(sim->framesOf(0x5B00000, "pcan-usb1").size() > resets, 5000);
+        QVERIFY2(window->statusBar()->currentMessage().isEmpty(),
+                 qPrintable(window->statusBar()->currentMessage()));
+    }
 
     window->reconnect();
     const QStringList heard = said();
@@ -519,6 +594,9 @@ void TestFaultsEndToEnd::fault()
     QTRY_VERIFY_WITH_TIMEOUT(catalogueFrame(ObjMeas1)->counter() > frames + 3, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(led(), QString("ON"), 10000);
     QCOMPARE(said(), heard);
+    QVERIFY(measuresLive());
+    QVERIFY(linkStatus().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(stateShown() != QString("INCONNU"), 10000);
 
     // Nothing half-done stays behind: no partial export, no calibration pair that was not
     // confirmed whole.

@@ -14,6 +14,7 @@ class TestLanguages : public QObject
 
 private slots:
     void qtFrenchTexts();
+    void translationOnlyFromProgramFolder();
     void manualEdition_data();
     void manualEdition();
 };
@@ -24,6 +25,32 @@ void TestLanguages::qtFrenchTexts()
     QVERIFY2(loadQtFrenchTranslation(qt), "qtbase_fr.qm (qttranslations5-l10n) is missing");
     QCOMPARE(qt.translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
     QCOMPARE(qt.translate("QPlatformTheme", "Open"), QStringLiteral("Ouvrir"));
+}
+
+// Started from a folder that holds a translation file of the program's name (launched from
+// the desktop, the home directory), the program still takes only its own.
+void TestLanguages::translationOnlyFromProgramFolder()
+{
+    const QString built = qEnvironmentVariable("BRELVIK_BIN_DIR") + "/BrelvikHMI_en.qm";
+    QVERIFY2(QFile::exists(built), qPrintable(built));
+    QTemporaryDir cwd;
+    QVERIFY(QFile::copy(built, cwd.filePath("BrelvikHMI_en.qm")));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(cwd.path()));
+    const QString own = QCoreApplication::applicationDirPath() + "/BrelvikHMI_en.qm";
+    QFile::remove(own);
+
+    QTranslator crafted;
+    const bool loaded = loadEnglishTranslation(crafted);
+    QVERIFY2(!loaded, qPrintable(crafted.filePath()));
+
+    QVERIFY(QFile::copy(built, own));
+    QTranslator installed;
+    const bool found = loadEnglishTranslation(installed);
+    QFile::remove(own);
+    QDir::setCurrent(before);
+    QVERIFY(found);
+    QCOMPARE(QFileInfo(installed.filePath()).absolutePath(), QFileInfo(own).absolutePath());
 }
 
 void TestLanguages::manualEdition_data()

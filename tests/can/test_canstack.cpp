@@ -42,6 +42,7 @@ private slots:
     void badChannelBlocksReception();
     void nullCallbackKeepsOld();
     void failedOpen();
+    void adapterErrorEndsWithATakenSend();
     void initRestoresBaseIdentifiers();
     void silence();
     void concurrentReceiveAndAccess();
@@ -218,6 +219,26 @@ void TestCanStack::failedOpen()
     FakeAdapter::setOpenFails(false);
     CanStack_SetBitrateCode(3);
     QVERIFY(CanStack_Init());
+}
+
+// A device that could not transmit for a while (a bus with no listener fills its queue) and
+// then takes frames again must not leave the stack refusing sends until a reconnection; a
+// device that is not open never clears the error.
+void TestCanStack::adapterErrorEndsWithATakenSend()
+{
+    FakeAdapter::setSendFails(true);
+    CanStack_SendObject(ObjControl, 0);
+    QCOMPARE(uint(CanStack_Errors()), uint(AdapterError));
+    FakeAdapter::setSendFails(false);
+    CanStack_RaiseErrors(BadHandle);
+    CanStack_SendObject(ObjControl, 0);
+    QCOMPARE(uint(CanStack_Errors()), uint(BadHandle)); // other errors stay
+
+    FakeAdapter::setOpenFails(true);
+    QVERIFY(!CanStack_Init());
+    CanStack_SendObject(ObjControl, 0);
+    QCOMPARE(uint(CanStack_Errors()), uint(AdapterError));
+    FakeAdapter::setOpenFails(false);
 }
 
 void TestCanStack::initRestoresBaseIdentifiers()

@@ -46,6 +46,12 @@ private slots:
     void okValidatesBothEntries();
     void calibrationForcesControlType();
     void logoResource();
+    void enterAppliesTypedValues_data();
+    void enterAppliesTypedValues();
+    void setpointLimitedToReportedPower_data();
+    void setpointLimitedToReportedPower();
+    void staleValuesAreGreyed();
+    void alarmCodesExplainThemselves();
 
 private:
     template <typename T> T* child(const char* name)
@@ -294,6 +300,103 @@ void TestControlWidget::logoResource()
             QVERIFY(panel->grab().save(name));
         }
     }
+}
+
+void TestControlWidget::enterAppliesTypedValues_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("setpoint");
+    QTest::addColumn<double>("currentLimit");
+    QTest::newRow("setpoint") << QByteArray("setpointSpinBox") << "1234" << 1234.0 << 0.0;
+    QTest::newRow("current limit") << QByteArray("currentLimSpinBox") << "12.5" << 0.0 << 12.5;
+}
+
+// A typed value is visibly not applied until Enter (or OK) applies it.
+void TestControlWidget::enterAppliesTypedValues()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(QString, typed);
+    QFETCH(double, setpoint);
+    QFETCH(double, currentLimit);
+    panel->show();
+    auto* box = child<QDoubleSpinBox>(entry.constData());
+    QSignalSpy applied(panel, &ControlWidget::controlSetpointValue);
+    const QString ownStyle = box->styleSheet();
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, typed);
+    QVERIFY(box->property("pending").toBool());
+    QVERIFY(box->styleSheet() != ownStyle);
+    QCOMPARE(panel->validatedSetpoint(), 0.0);
+    QCOMPARE(panel->validatedCurrentLimit(), 0.0);
+    QCOMPARE(applied.size(), 0);
+
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(applied.size(), 1);
+    QCOMPARE(panel->validatedSetpoint(), setpoint);
+    QCOMPARE(panel->validatedCurrentLimit(), currentLimit);
+    QVERIFY(!box->property("pending").toBool());
+    QCOMPARE(box->styleSheet(), ownStyle);
+}
+
+void TestControlWidget::setpointLimitedToReportedPower_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<uint>("powerMax");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<double>("sent");
+    QTest::newRow("power setpoint above the maximum") << " W" << 2000u << 2000.0 << 2000.0;
+    QTest::newRow("unknown maximum") << " W" << 0u << 200000.0 << 3000.0;
+    QTest::newRow("voltage setpoint") << " V" << 2000u << 200000.0 << 3000.0;
+}
+
+void TestControlWidget::setpointLimitedToReportedPower()
+{
+    QFETCH(QString, suffix);
+    QFETCH(uint, powerMax);
+    QFETCH(double, maximum);
+    QFETCH(double, sent);
+    auto* box = child<QDoubleSpinBox>("setpointSpinBox");
+    panel->setSetpointUnit(suffix, 1);
+    box->setValue(3000);
+    child<QPushButton>("targetConfirmButton")->click();
+    panel->setPowerMax(powerMax);
+    QCOMPARE(box->maximum(), maximum);
+    QCOMPARE(panel->validatedSetpoint(), sent);
+    QCOMPARE(box->value(), sent);
+    box->setValue(maximum + 1000);
+    QCOMPARE(box->value(), maximum);
+}
+
+void TestControlWidget::staleValuesAreGreyed()
+{
+    panel->setStateText("RUNNING");
+    panel->setStale(true);
+    QCOMPARE(child<QLineEdit>("softModeLineEdit")->text(), QString("INCONNU"));
+    for (const char* name : {"measuresGroupBox", "infosGroupBox"})
+        QVERIFY(!child<QGroupBox>(name)->isEnabled());
+    QVERIFY(!child<QTextEdit>("critErrorsTextEdit")->isEnabled());
+    // The commands stay usable.
+    QVERIFY(child<QGroupBox>("controlGroupBox")->isEnabled());
+    panel->setStale(false);
+    QVERIFY(child<QGroupBox>("measuresGroupBox")->isEnabled());
+    QVERIFY(child<QTextEdit>("warningsTextEdit")->isEnabled());
+}
+
+// Under the mouse each code of the lists says what it means and what to do.
+void TestControlWidget::alarmCodesExplainThemselves()
+{
+    panel->resize(1000, 700);
+    panel->show();
+    panel->setCriticalErrors("internalError\nhvilError\n");
+    auto* list = child<QTextEdit>("critErrorsTextEdit");
+    QTextCursor second(list->document()->findBlockByNumber(1));
+    const QPoint onSecond = list->cursorRect(second).center();
+    const QString tip = panel->alarmToolTipAt(list, onSecond);
+    QVERIFY2(tip.startsWith("hvilError : ") && tip.contains("HVIL") && tip.contains("Que faire : "),
+             qPrintable(tip));
+    QVERIFY(panel->alarmToolTipAt(list, QPoint(5, list->viewport()->height() - 5)).isEmpty());
 }
 
 QTEST_MAIN(TestControlWidget)

@@ -277,14 +277,18 @@ void TestControlWidgetController::maintenanceButton_data()
         << false << 1u << 0u << kSettingsModeRequestId << V{1} << true;
     QTest::newRow("operator, settings: exit settings")
         << false << 4u << 0u << kSettingsModeRequestId << V{0} << true;
-    QTest::newRow("operator, maintenance: enter settings")
-        << false << 5u << 0u << kSettingsModeRequestId << V{1} << true;
     QTest::newRow("expert, standby: default key")
         << true << 1u << 0u << kMaintenanceModeId << V{1, 0xE5, 0x19, 0x3C, 0x7A} << false;
-    QTest::newRow("expert, running: configured key")
-        << true << 2u << 0x01020304u << kMaintenanceModeId << V{1, 4, 3, 2, 1} << false;
+    QTest::newRow("expert, settings: configured key")
+        << true << 4u << 0x01020304u << kMaintenanceModeId << V{1, 4, 3, 2, 1} << false;
     QTest::newRow("expert, maintenance: leave")
         << true << 5u << 0u << kMaintenanceModeId << V{2, 0, 0, 0, 0} << false;
+    // States the converter cannot leave for the asked mode: nothing is sent, the status bar
+    // says why (identifier 0).
+    QTest::newRow("operator, running: refused") << false << 2u << 0u << 0u << V{} << false;
+    QTest::newRow("operator, maintenance: refused") << false << 5u << 0u << 0u << V{} << false;
+    QTest::newRow("operator, emergency: refused") << false << 0u << 0u << 0u << V{} << false;
+    QTest::newRow("expert, running: refused") << true << 2u << 0u << 0u << V{} << false;
 }
 
 void TestControlWidgetController::maintenanceButton()
@@ -300,10 +304,19 @@ void TestControlWidgetController::maintenanceButton()
         controller->setMaintenanceKey(key);
     setConverter(state, 1);
     QSignalSpy spy(controller, &ControlWidgetController::FrameSentEvent);
+    QSignalSpy said(controller, &ControlWidgetController::statusMessage);
 
     child<QPushButton>("maintenanceButton")->click();
 
     const auto sent = FakeAdapter::sent();
+    if (identifier == 0) {
+        QCOMPARE(int(sent.size()), 0);
+        QCOMPARE(said.size(), 1);
+        const QString name = state == 2 ? "RUNNING" : state == 5 ? "MAINTENANCE" : "EMERGENCY";
+        QVERIFY2(said[0][0].toString().contains(name), qPrintable(said[0][0].toString()));
+        return;
+    }
+    QCOMPARE(said.size(), 0);
     QCOMPARE(int(sent.size()), 1);
     QCOMPARE(sent[0].identifier, identifier);
     QCOMPARE(sent[0].length, uint32_t(data.size()));

@@ -12,6 +12,7 @@
 #include <QLayout>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QStyleOptionComboBox>
 #include <QtTest>
 
 namespace {
@@ -61,6 +62,8 @@ private slots:
     void bitfieldUserChecksCopyIntoEdit();
 
     void listFollowsEdit();
+    void listShowsItsLongestLabelWhole_data();
+    void listShowsItsLongestLabelWhole();
     void listShowsWhatIsSentFromTheStart_data();
     void listShowsWhatIsSentFromTheStart();
 
@@ -261,6 +264,40 @@ void TestFieldEditors::bitfieldUserChecksCopyIntoEdit()
     QCOMPARE(list->GetValue(), 3u);
     QCOMPARE(widget.Editor()->Edit()->text(), QStringLiteral("0x3"));
     QCOMPARE(list->toolTip(), QStringLiteral("A\nB"));
+}
+
+void TestFieldEditors::listShowsItsLongestLabelWhole_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("sent frame") << false;
+    QTest::newRow("received frame") << true;
+}
+
+// Every label of a list reads whole in the closed box, in its row as laid out.
+void TestFieldEditors::listShowsItsLongestLabelWhole()
+{
+    QFETCH(bool, readOnly);
+    Field field =
+        makeField(Enumeration, {{0, "NoMode"}, {1, "emergency"}, {2, "regTypeChangeNotAllowed"}});
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    auto* widget = new FieldWidget(&field, readOnly, &row);
+    layout->addWidget(widget);
+    layout->addStretch();
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    auto* combo = qobject_cast<ExtendedComboBox*>(widget->Editor()->Input());
+    QVERIFY(combo);
+    for (int i = 0; i < combo->count(); ++i) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        const QRect text = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxEditField, combo);
+        const int needed = combo->fontMetrics().horizontalAdvance(combo->itemText(i));
+        QVERIFY2(text.width() >= needed,
+                 qPrintable(
+                     QString("%1: %2 < %3").arg(combo->itemText(i)).arg(text.width()).arg(needed)));
+    }
 }
 
 void TestFieldEditors::listFollowsEdit()

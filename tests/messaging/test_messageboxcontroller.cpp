@@ -445,10 +445,10 @@ void TestMessageBoxController::singleSendAndRefusal()
     QCOMPARE(sentEvents.at(0).at(1).value<QVector<uint32_t>>(), row->GetFieldValues());
     FakeAdapter::clearSent();
 
-    // While the stack is in error nothing goes out; the box appears only once, every
+    // While the adapter cannot send nothing goes out; the box appears only once, every
     // refusal is said with its reason.
     QSignalSpy refusals(controller.get(), &MessageBoxController::SendRefused);
-    CanStack_RaiseErrors(AdapterError);
+    FakeAdapter::setSendFails(true);
     emit row->sendRequest();
     emit row->sendRequest();
     QCOMPARE(FakeAdapter::sent().size(), size_t(0));
@@ -458,13 +458,24 @@ void TestMessageBoxController::singleSendAndRefusal()
     const QString said = refusals.last().at(0).toString();
     QVERIFY2(said.contains("disAlarms") && said.contains("interface CAN"), qPrintable(said));
 
-    QVERIFY(CanStack_Init());
-    controller->ApplyAddress();
+    // The adapter takes frames again: the next send goes out without a reconnection.
+    FakeAdapter::setSendFails(false);
+    QVERIFY(CanStack_Errors() & AdapterError);
     emit row->sendRequest();
     QCOMPARE(FakeAdapter::sent().size(), size_t(1));
-    CanStack_RaiseErrors(AdapterError);
+    QCOMPARE(sentEvents.count(), 2);
+    QCOMPARE(refusals.count(), 2);
+    QCOMPARE(uint(CanStack_Errors()), 0u);
+
+    // Any other error of the stack refuses the send without trying it.
+    FakeAdapter::clearSent();
+    CanStack_RaiseErrors(BadHandle);
     emit row->sendRequest();
+    QCOMPARE(FakeAdapter::sent().size(), size_t(0));
+    QCOMPARE(refusals.count(), 3);
     QCOMPARE(controller->errorBoxes, 1);
+    QVERIFY(CanStack_Init());
+    controller->ApplyAddress();
 }
 
 void TestMessageBoxController::addressIsClampedAndApplied_data()

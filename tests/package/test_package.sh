@@ -31,9 +31,12 @@ lib=$root/usr/lib/brelvik-hmi
 for f in "$lib/BrelvikHMI" "$lib/brelvik-cli" "$lib/converter-sim" "$lib/BrelvikHMI_en.qm" "$lib/BrelvikHMI_fr.qm" \
          "$lib/docs/UserManual.pdf" "$lib/docs/UserManual_fr.pdf" \
          "$root/usr/share/applications/brelvik-hmi.desktop" \
-         "$root/usr/share/icons/hicolor/scalable/apps/brelvik-hmi.svg"; do
+         "$root/usr/share/icons/hicolor/scalable/apps/brelvik-hmi.svg" \
+         "$root/usr/share/doc/brelvik-hmi/copyright"; do
   [ -s "$f" ] || fail "missing from the package: ${f#"$root"}"
 done
+/usr/bin/python3 "$(dirname "$0")/check_copyright.py" "$root/usr/share/doc/brelvik-hmi/copyright" ||
+  fail "the copyright file is not in Debian's machine-readable format"
 for cmd in brelvik-hmi brelvik-cli converter-sim; do
   [ -x "$root/usr/bin/$cmd" ] || fail "/usr/bin/$cmd does not lead to the program"
 done

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateTime>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -78,6 +79,7 @@ private:
     // Starts "Ecrire tous les paramètres" with a file changing parameters 3 to 20 and waits
     // until the writes are under way.
     void startLongWrite();
+    int identityRequests = 0;
 
     QTemporaryDir tmp;
     std::unique_ptr<SimProcess> sim;
@@ -106,6 +108,12 @@ void TestParametersEndToEnd::init()
     Frame* state = catalogueFrame(ObjSetpointInfos);
     const int before = state->counter();
     QTRY_VERIFY_WITH_TIMEOUT(state->counter() > before, 5000);
+    // The window reads the converter's software version and serial number once it hears
+    // the converter; the requests counted by the cases are those that come after.
+    QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QLabel*>("converterStatus")->isVisible(), 10000);
+    // Parameters 0 and 2; the bus log is written every 100 ms.
+    QTRY_COMPARE_WITH_TIMEOUT(sim->framesOf(kParamReqId, "pcan-usb1").size(), 2, 5000);
+    identityRequests = 2;
 }
 
 void TestParametersEndToEnd::cleanup()
@@ -177,7 +185,7 @@ double TestParametersEndToEnd::longestControlGap(double from, double to)
 QVector<BusLogLine> TestParametersEndToEnd::requestsSent()
 {
     sim->command("release all");
-    return sim->framesOf(kParamReqId, "pcan-usb1");
+    return sim->framesOf(kParamReqId, "pcan-usb1").mid(identityRequests);
 }
 
 void TestParametersEndToEnd::exportRefusedInStandby()

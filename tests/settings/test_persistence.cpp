@@ -3,6 +3,7 @@
 #include "settings/expertmode.h"
 #include "settings/langinfo.h"
 #include "settings/persistencemanager.h"
+#include "settings/windowstate.h"
 
 #include <QDir>
 #include <QFile>
@@ -432,6 +433,50 @@ private slots:
             QVERIFY(S_ISFIFO(after.st_mode));
         } else if (kind.startsWith("link to")) {
             QCOMPARE(readAll(target), used ? QByteArray("[CanInfos]\nCanBR=1\nCanAddr=0\n") : old);
+        }
+    }
+
+    // The window's place is read strictly: anything the program did not write gives the
+    // default placement, never a window off every screen or of absurd size.
+    void windowState_data()
+    {
+        QTest::addColumn<QString>("x");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("readTab");
+        QTest::newRow("as written") << "-40"
+                                    << "900"
+                                    << "tabConsole" << QRect(-40, 30, 900, 640) << "tabConsole";
+        QTest::newRow("hexadecimal width") << "10"
+                                           << "0x300"
+                                           << "tabCustom" << QRect() << "tabCustom";
+        QTest::newRow("zero width") << "10"
+                                    << "0"
+                                    << "" << QRect() << "";
+        QTest::newRow("huge position") << "99999999"
+                                       << "900"
+                                       << "" << QRect() << "";
+        QTest::newRow("tab that is no object name") << "10"
+                                                    << "900"
+                                                    << "../tab" << QRect(10, 30, 900, 640) << "";
+    }
+
+    void windowState()
+    {
+        QFETCH(QString, x);
+        QFETCH(QString, width);
+        QFETCH(QString, tab);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, readTab);
+        WindowState state;
+        state.fromMap({{"x", x}, {"y", "30"}, {"width", width}, {"height", "640"}, {"tab", tab}});
+        QCOMPARE(state.geometry, geometry);
+        QCOMPARE(state.tab, readTab);
+        if (geometry.isValid()) {
+            WindowState again;
+            again.fromMap(state.toMap());
+            QCOMPARE(again.geometry, geometry);
         }
     }
 };

@@ -72,7 +72,7 @@ private slots:
         QTest::newRow("language") << "language" << QSize(174, 109) << "Sélection de la langue"
                                   << "Changer la langue";
         QTest::newRow("password") << "password" << QSize(222, 116) << "Mode expert"
-                                  << "Mode de passe";
+                                  << "Mot de passe";
     }
 
     void form()

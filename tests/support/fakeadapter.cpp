@@ -13,6 +13,7 @@ std::deque<RawFrame> g_queue;
 std::vector<RawFrame> g_sent;
 bool g_open = false;
 bool g_openFails = false;
+bool g_sendFails = false;
 uint32_t g_openCount = 0;
 uint32_t g_bitrateCode = 0;
 
@@ -61,7 +62,9 @@ void fakeSend(uint32_t handle, uint32_t channel)
     if (!CanStack_CopyForSend(handle, channel, &f.identifier, &f.length, f.data))
         return;
     std::lock_guard<std::mutex> lock(g_fakeLock);
-    if (g_open)
+    if (g_open && g_sendFails)
+        CanStack_RaiseErrors(AdapterError);
+    else if (g_open)
         g_sent.push_back(f);
 }
 
@@ -86,6 +89,7 @@ void install()
     g_queue.clear();
     g_sent.clear();
     g_openFails = false;
+    g_sendFails = false;
     CanStack_SetAdapter(&kFakeOps);
 }
 
@@ -93,6 +97,12 @@ void setOpenFails(bool fails)
 {
     std::lock_guard<std::mutex> lock(g_fakeLock);
     g_openFails = fails;
+}
+
+void setSendFails(bool fails)
+{
+    std::lock_guard<std::mutex> lock(g_fakeLock);
+    g_sendFails = fails;
 }
 
 void push(const RawFrame& frame)

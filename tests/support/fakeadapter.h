@@ -19,6 +19,8 @@ namespace FakeAdapter {
 
 void install();
 void setOpenFails(bool fails);
+// While set, every send raises AdapterError as a device that cannot transmit does.
+void setSendFails(bool fails);
 void push(const RawFrame& frame);
 void push(uint32_t identifier, std::vector<uint8_t> data);
 std::vector<RawFrame> sent();

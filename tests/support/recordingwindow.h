@@ -13,11 +13,19 @@ public:
     using MainWindow::MainWindow;
     // "title: text" of every box the window showed, oldest first.
     QStringList messages;
+    // "title: text" of every yes/no question, oldest first, and the answer the test gives.
+    QStringList questions;
+    bool answerYes = true;
 
 protected:
     void showMessage(int, const QString& title, const QString& text) override
     {
         messages << title + ": " + text;
+    }
+    bool askQuestion(const QString& title, const QString& text) override
+    {
+        questions << title + ": " + text;
+        return answerYes;
     }
 };
 
