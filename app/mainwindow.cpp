@@ -445,6 +445,12 @@ void MainWindow::tabUpdate()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (!confirmQuitWhileRunning()) {
+        event->ignore();
+        return;
+    }
+    // Last of the questions: a yes ends the parameter worker for good, so no later "no" may
+    // keep the window open without it.
     if (!parameterCtrl->confirmQuit()) {
         event->ignore();
         return;
@@ -452,10 +458,6 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // Whatever is still open goes with the window: a dialog left behind would keep the
     // process, and with it the 20 ms commands, running behind a window that is gone. Their
     // cancellation comes first, so that no unconfirmed choice is saved.
-    if (!confirmQuitWhileRunning()) {
-        event->ignore();
-        return;
-    }
     rejectOpenDialogs();
     recordWindowState();
     PersistenceManager* settings = PersistenceManager::instance();
