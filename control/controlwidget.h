@@ -89,6 +89,8 @@ private:
     bool expertMode = false;
     // Shared by every panel: the operator's choice while calibration forces a control type.
     static int savedControlTypeIndex;
+    // This panel shows the type calibration forced, not the operator's.
+    bool calibrationForcesType = false;
 };
 
 #endif

@@ -371,6 +371,17 @@ void ControlWidgetController::maintenanceButtonClicked()
     CanStack_SendObject(ObjMaintenanceMode, 0);
 }
 
+void ControlWidgetController::requestMaintenance(bool enter)
+{
+    if (enter) {
+        writeField(ObjMaintenanceMode, MaintenanceKeyField, maintenanceKey);
+        writeField(ObjMaintenanceMode, RequestField, EnterMaintenance);
+    } else {
+        writeField(ObjMaintenanceMode, RequestField, LeaveMaintenance);
+    }
+    CanStack_SendObject(ObjMaintenanceMode, 0);
+}
+
 void ControlWidgetController::FrameTimeout()
 {
     if (panel)

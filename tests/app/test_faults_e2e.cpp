@@ -513,7 +513,10 @@ void TestFaultsEndToEnd::fault()
         QTRY_COMPARE_WITH_TIMEOUT(cal<QLineEdit>("softModeLineEdit")->text(), QString("STANDBY"),
                                   10000);
         cal<QPushButton>("finishButton")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(said().size(), heard.size() + 1, 10000);
+        // The new pair is shown and confirmed before it is written.
+        QTRY_COMPARE_WITH_TIMEOUT(said().size(), heard.size() + 2, 10000);
+        QVERIFY2(said()[heard.size()].startsWith("Confirmation de la calibration|"),
+                 qPrintable(said()[heard.size()]));
         QVERIFY2(said().last().contains(QString::fromUtf8("calibration s'est correctement")),
                  qPrintable(said().last()));
         uint32_t gain = 0;
