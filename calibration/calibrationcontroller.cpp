@@ -209,7 +209,12 @@ bool CalibrationController::enterMaintenance()
     if (state != StateStandby && state != StateSettings)
         return false;
     emit maintenanceRequested(true);
-    return waitForMaintenance(true);
+    if (waitForMaintenance(true))
+        return true;
+    // The request is withdrawn, so that a converter that answers late does not stay in
+    // maintenance with nothing under way.
+    emit maintenanceRequested(false);
+    return false;
 }
 
 bool CalibrationController::leaveMaintenance()
@@ -390,9 +395,9 @@ void CalibrationController::startStep(bool failed)
 void CalibrationController::undo(bool resetAlarms)
 {
     CalibrationWidget* w = calibrationWidget;
-    const bool wasInMaintenance = softwareMode() == StateMaintenance;
-    bool wentThroughMaintenance = wasInMaintenance;
+    bool wentThroughMaintenance = softwareMode() == StateMaintenance;
     if (openLoopByTool) {
+        // Not while the converter runs: enterMaintenance() refuses, and the open loop stays.
         const bool entered = enterMaintenance();
         wentThroughMaintenance = wentThroughMaintenance || entered;
         if (entered && writeParameter(kOpenLoop, 0))
@@ -535,18 +540,15 @@ bool CalibrationController::restore(const QVector<Written>& written)
     return ok;
 }
 
-bool CalibrationController::chainUnchanged(int index, const CalibrationChannel& start)
+CalibrationController::PairCheck CalibrationController::checkPair(int index,
+                                                                  const CalibrationChannel& start)
 {
     CalibrationChannel now;
     bool gainFailed = false;
-    if (!readChain(index, &now, &gainFailed)) {
-        showMessage(QMessageBox::Critical, tr("Erreur"),
-                    tr("Le gain et l'offset de la mesure n'ont pas pu être relus avant "
-                       "l'écriture : rien n'a été écrit."));
-        return false;
-    }
+    if (!readChain(index, &now, &gainFailed))
+        return PairCheck::Unread;
     if (now.gain == start.gain && now.offset == start.offset)
-        return true;
+        return PairCheck::Same;
     showMessage(QMessageBox::Critical, tr("Erreur"),
                 tr("Le gain ou l'offset de la mesure a changé dans le convertisseur depuis le "
                    "début de la calibration (gain %1 puis %2, offset %3 puis %4) : le "
@@ -556,7 +558,7 @@ bool CalibrationController::chainUnchanged(int index, const CalibrationChannel& 
                     .arg(now.gain)
                     .arg(start.offset)
                     .arg(now.offset));
-    return false;
+    return PairCheck::Changed;
 }
 
 QString CalibrationController::summary(int index, const CalibrationChannel& c,
@@ -610,8 +612,10 @@ void CalibrationController::endOfCalibration()
     }
     // The pair the fit started from must still be the converter's: a converter restarted,
     // replaced or recalibrated meanwhile would get a pair computed for another.
-    if (!chainUnchanged(measureIndex, mainChannel) ||
-        (splitCase() && !chainUnchanged(secondIndex, secondChannel))) {
+    PairCheck check = checkPair(measureIndex, mainChannel);
+    if (check == PairCheck::Same && splitCase())
+        check = checkPair(secondIndex, secondChannel);
+    if (check == PairCheck::Changed) {
         undo(true);
         return;
     }
@@ -623,12 +627,19 @@ void CalibrationController::endOfCalibration()
     const int copyIndex = measureIndex == VHigh ? VHigh2 : VLow2;
     CalibrationChannel copyBefore;
     bool gainFailed = false;
-    bool ok = !copy || readChain(copyIndex, &copyBefore, &gainFailed);
+    if (check == PairCheck::Unread || (copy && !readChain(copyIndex, &copyBefore, &gainFailed))) {
+        // The points are kept: "Terminer" may be tried again once the converter answers.
+        leaveMaintenance();
+        showMessage(QMessageBox::Critical, tr("Erreur"),
+                    tr("Le gain et l'offset de la mesure n'ont pas pu être relus avant "
+                       "l'écriture : rien n'a été écrit."));
+        return;
+    }
 
     QString text = summary(measureIndex, mainChannel, result);
     if (splitCase())
         text += QLatin1Char('\n') + summary(secondIndex, secondChannel, share);
-    if (copy && ok) {
+    if (copy) {
         const ChainParameters names = chainParameters(copyIndex, buckSet);
         text += QLatin1Char('\n') + tr("%1 : %2 → %3\n%4 : %5 → %6\n")
                                         .arg(names.gain)
@@ -648,7 +659,7 @@ void CalibrationController::endOfCalibration()
     // Either every chain gets its new pair, or every pair already tried is put back: a
     // saved gain from one calibration beside the offset of another reads wrong everywhere.
     QVector<Written> written;
-    ok = ok && writeChain(measureIndex, result, mainChannel, &written);
+    bool ok = writeChain(measureIndex, result, mainChannel, &written);
     if (ok && copy)
         ok = writeChain(copyIndex, result, copyBefore, &written);
     if (ok && splitCase())

@@ -100,7 +100,14 @@ private:
     bool writeChain(int index, const calibration::CalibrationResult& r,
                     const calibration::CalibrationChannel& previous, QVector<Written>* written);
     bool restore(const QVector<Written>& written);
-    bool chainUnchanged(int index, const calibration::CalibrationChannel& start);
+    enum class PairCheck
+    {
+        Same,
+        Changed, // said to the operator
+        Unread,
+    };
+    // Reads the chain's gain and offset again and compares them with those at the start.
+    PairCheck checkPair(int index, const calibration::CalibrationChannel& start);
     QString summary(int index, const calibration::CalibrationChannel& channel,
                     const calibration::CalibrationResult& r) const;
     bool splitCase() const;
