@@ -341,6 +341,19 @@ void TestFaultsEndToEnd::fault()
     QFETCH(bool, busReachable);
     QFETCH(QStringList, told);
 
+    const bool calibration =
+        operation == Operation::CalibrationSelect || operation == Operation::CalibrationFinish;
+    if (calibration) {
+        // A generous CAN time-out (PAR_PARAM_CAN_TIMEOUT, 0.1 s): a loaded machine that
+        // stalls the program for a moment must not send the converter into emergency, where
+        // it refuses the maintenance the calibration needs.
+        const QString params = tmp.filePath(QStringLiteral("calibration%1.params").arg(simRuns));
+        QFile f(params);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("58 600\n");
+        f.close();
+        simulatorArgs << "--params" << params;
+    }
     QVERIFY(startSimulator(simulatorArgs));
     answerer = std::make_unique<DialogAnswerer>();
     window = std::make_unique<TestWindow>(&lang);
@@ -348,8 +361,6 @@ void TestFaultsEndToEnd::fault()
     QTRY_COMPARE_WITH_TIMEOUT(led(), QString("ON"), 10000);
     QVERIFY2(said().isEmpty(), qPrintable(said().join('\n')));
 
-    const bool calibration =
-        operation == Operation::CalibrationSelect || operation == Operation::CalibrationFinish;
     if (calibration)
         openCalibrationTab();
     if (operation == Operation::BulkRead || operation == Operation::Import ||

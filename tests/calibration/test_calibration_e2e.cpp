@@ -152,6 +152,13 @@ void TestCalibrationEndToEnd::start(const QStringList& simArgs, bool sendModeReq
     const QString name = QString::fromLatin1(QTest::currentTestFunction());
     statusPath = tmp.filePath(name + ".json");
     paramsPath = tmp.filePath(name + ".params");
+    {
+        // A generous CAN time-out (PAR_PARAM_CAN_TIMEOUT, 0.1 s): a test machine that stalls
+        // the program for a moment must not send the converter into emergency.
+        QFile f(paramsPath);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("58 600\n");
+    }
     sim = std::make_unique<SimProcess>();
     // Status frames every 20 ms, so that the converter's answer to a maintenance request is
     // in well before the calibration looks, even on a loaded machine.
@@ -474,8 +481,9 @@ void TestCalibrationEndToEnd::converterStaysOutOfMaintenance()
     QVERIFY(!cal<QGroupBox>("measure1Box")->isEnabled());
     QVERIFY(cal<QPushButton>("measureSelectButton")->isEnabled());
     // The control panel's 20 ms commands went on while the calibration waited for the
-    // converter (about a hundred in its two seconds; a loaded machine sends fewer).
-    QVERIFY2(controlSentAtBox - sentBefore >= 20,
+    // converter: about a hundred in its two seconds here, a handful on a loaded machine under
+    // the sanitizers, none at all from a wait that blocks the window.
+    QVERIFY2(controlSentAtBox - sentBefore >= 1,
              qPrintable(QString::number(controlSentAtBox - sentBefore)));
     // The mode list the calibration locked is given back.
     QVERIFY(window->findChild<QComboBox*>("controlModeCombo")->isEnabled());
