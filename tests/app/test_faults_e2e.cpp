@@ -229,6 +229,9 @@ void TestFaultsEndToEnd::openCalibrationTab()
     QVERIFY(window->isExpertModeActive());
     auto* tabs = window->findChild<QTabWidget*>("tabs");
     tabs->setCurrentWidget(window->findChild<QWidget*>("tabCalibration"));
+    // The converter's own word, not the screen's initial text.
+    Field& softwareMode = catalogueFrame(ObjSetpointInfos)->fields[0];
+    QTRY_COMPARE_WITH_TIMEOUT(softwareMode.getter(), 1u, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(cal<QLineEdit>("softModeLineEdit")->text(), QString("STANDBY"),
                               10000);
     cal<QComboBox>("measureComboBox")->setCurrentIndex(0); // V High

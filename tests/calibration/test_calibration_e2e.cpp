@@ -160,11 +160,9 @@ void TestCalibrationEndToEnd::start(const QStringList& simArgs, bool sendModeReq
         f.write("58 600\n");
     }
     sim = std::make_unique<SimProcess>();
-    // Status frames every 20 ms, so that the converter's answer to a maintenance request is
-    // in well before the calibration looks, even on a loaded machine.
-    QVERIFY(sim->start(tmp.filePath(name + ".log"), QStringList{"--status", statusPath, "--params",
-                                                                paramsPath, "--period-ms", "20"} +
-                                                        simArgs));
+    // The converter's own status period: the calibration waits for the state it reports.
+    QVERIFY(sim->start(tmp.filePath(name + ".log"),
+                       QStringList{"--status", statusPath, "--params", paramsPath} + simArgs));
     window = std::make_unique<TestWindow>(&lang);
     window->show();
     window->displayExpertMode();
@@ -177,6 +175,9 @@ void TestCalibrationEndToEnd::start(const QStringList& simArgs, bool sendModeReq
             [this](Frame* f) { controlSent += f->name == QLatin1String("control"); });
     auto* tabs = window->findChild<QTabWidget*>("tabs");
     tabs->setCurrentWidget(window->findChild<QWidget*>("tabCalibration"));
+    // The converter's own word, not the screen's initial text.
+    Field& softwareMode = catalogueFrame(ObjSetpointInfos)->fields[0];
+    QTRY_COMPARE_WITH_TIMEOUT(softwareMode.getter(), 1u, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(cal<QLineEdit>("softModeLineEdit")->text(), QString("STANDBY"),
                               10000);
     QTRY_VERIFY_WITH_TIMEOUT(!status().isEmpty(), 10000);
