@@ -219,6 +219,8 @@ MainWindow::~MainWindow()
 void MainWindow::applyMode(bool rebuild)
 {
     if (rebuild && controlCtrl) {
+        // The calibration undoes its changes through the panel that is about to go.
+        calibrationCtrl->cancelInProgress();
         delete controlCtrl;
         controlCtrl = nullptr;
     }
@@ -311,8 +313,7 @@ void MainWindow::connectCalibration()
     connect(calibrationCtrl, &Cal::calibrationSetpointValue, controlCtrl,
             &Ctl::calibrationSetpointValue);
     connect(controlCtrl, &Ctl::controlSetpointValue, calibrationCtrl, &Cal::controlSetpointValue);
-    connect(calibrationCtrl, &Cal::simulateClickedOnMaintenanceButton, controlCtrl,
-            &Ctl::maintenanceButtonClicked);
+    connect(calibrationCtrl, &Cal::maintenanceRequested, controlCtrl, &Ctl::requestMaintenance);
     connect(calibrationCtrl, &Cal::controlAutoCalControlType, controlCtrl,
             &Ctl::controlAutoCalControlType);
     connect(calibrationCtrl, &Cal::controlModeType, controlCtrl, &Ctl::controlModeType);
@@ -459,6 +460,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // process, and with it the 20 ms commands, running behind a window that is gone. Their
     // cancellation comes first, so that no unconfirmed choice is saved.
     rejectOpenDialogs();
+    calibrationCtrl->cancelInProgress();
     recordWindowState();
     PersistenceManager* settings = PersistenceManager::instance();
     if (!settings->saveAll()) {

@@ -1,5 +1,6 @@
 #include "calibration/calibrationmath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -46,14 +47,28 @@ CalibrationResult computeGainOffset(const CalibrationChannel& c, int32_t scale)
     CalibrationResult r;
     int32_t a1 = 0;
     int32_t a2 = 0;
-    if (!internalReading(c.measured1, c.gain, c.offset, scale, &a1) ||
+    const double S = double(scale);
+    const double slopeBefore = double(c.gain) / S + K;
+    if (!(slopeBefore > 0.0) || !internalReading(c.measured1, c.gain, c.offset, scale, &a1) ||
         !internalReading(c.measured2, c.gain, c.offset, scale, &a2))
         return r;
+    r.adc1 = a1;
+    r.adc2 = a2;
     if (a1 == a2) {
         r.status = CalibrationResult::SameReading;
         return r;
     }
-    const double S = double(scale);
+    if (c.real1 == c.real2) {
+        r.status = CalibrationResult::SameTrueValue;
+        return r;
+    }
+    // Wide arithmetic: the sign of a difference must not flip by wrapping around.
+    const int64_t realRise = int64_t(c.real1) - int64_t(c.real2);
+    const int64_t readingRise = int64_t(c.measured1) - int64_t(c.measured2);
+    if ((realRise > 0) != (readingRise > 0)) {
+        r.status = CalibrationResult::OppositeSlope;
+        return r;
+    }
     const double slope = double(difference(c.real1, c.real2)) / double(difference(a1, a2));
     const float gain = float((slope - K) * S);
     if (!truncateToInt32(double(gain), &r.gain))
@@ -61,8 +76,24 @@ CalibrationResult computeGainOffset(const CalibrationChannel& c, int32_t scale)
     const float offset = float(double(c.real1) - double(a1) * double(r.gain) / S - double(a1) * K);
     if (!truncateToInt32(double(offset), &r.offset))
         return r;
+    const double slopeAfter = double(r.gain) / S + K;
+    if (!(slopeAfter * kMaxSlopeFactor >= slopeBefore &&
+          slopeAfter <= slopeBefore * kMaxSlopeFactor)) {
+        r.status = CalibrationResult::GainOutOfRange;
+        return r;
+    }
+    const double largest = std::max(std::fabs(double(c.real1)), std::fabs(double(c.real2)));
+    if (std::fabs(double(r.offset) - double(c.offset)) > largest * kMaxOffsetShift) {
+        r.status = CalibrationResult::OffsetOutOfRange;
+        return r;
+    }
     r.status = CalibrationResult::Ok;
     return r;
+}
+
+double readingAt(int32_t adc, int32_t gain, int32_t offset, int32_t scale)
+{
+    return std::round(double(adc) * (double(gain) / double(scale) + K) + double(offset));
 }
 
 int32_t gainScale(int measureIndex)

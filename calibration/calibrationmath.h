@@ -59,22 +59,38 @@ struct CalibrationChannel
 // gain makes the slope zero or the result leaves the 32-bit range.
 bool internalReading(int32_t measured, int32_t gain, int32_t offset, int32_t scale, int32_t* adc);
 
+// How far a fit may move a chain and still be a correction of it rather than a typing
+// error: the chain's slope (gain / S + K) by at most this factor either way, its offset by at
+// most this share of the larger true value.
+constexpr double kMaxSlopeFactor = 4.0;
+constexpr double kMaxOffsetShift = 0.5;
+
 struct CalibrationResult
 {
     enum Status
     {
         Ok,
-        SameReading, // both points give the same internal reading: no slope to fit
-        OutOfRange,  // a reading, the gain or the offset does not fit the parameters
+        SameReading,      // both points give the same internal reading: no slope to fit
+        OutOfRange,       // a reading, the gain or the offset does not fit the parameters
+        SameTrueValue,    // both true values are equal: the chain would read one value only
+        OppositeSlope,    // the true values fall where the readings rise, or the reverse
+        GainOutOfRange,   // the slope would change by more than kMaxSlopeFactor
+        OffsetOutOfRange, // the offset would move by more than kMaxOffsetShift
     } status = OutOfRange;
     int32_t gain = 0;
     int32_t offset = 0;
+    // The converter's internal readings at the two points.
+    int32_t adc1 = 0;
+    int32_t adc2 = 0;
 };
 
 // New gain and offset that make the chain report real1 at the first point and real2 at the
 // second, rounded to single precision and truncated toward zero as the converter's own
-// tools do.
+// tools do. Anything but Ok must not be written.
 CalibrationResult computeGainOffset(const CalibrationChannel& channel, int32_t scale);
+
+// What a chain with this gain and offset reports for an internal reading, rounded.
+double readingAt(int32_t adc, int32_t gain, int32_t offset, int32_t scale);
 
 // 8192 for the I High chains (2 and 4), 4096 for the others.
 int32_t gainScale(int measureIndex);

@@ -37,6 +37,11 @@ CalibrationWidget::CalibrationWidget(QWidget* parent)
     : QWidget(parent), ui(new Ui::CalibrationWidget)
 {
     ui->setupUi(this);
+    // Disabled only once their children exist: a widget created inside a disabled group gets
+    // no accessible interface of its own kind, and assistive tools announce it as a nameless
+    // filler.
+    ui->measure1Box->setEnabled(false);
+    ui->measure2Box->setEnabled(false);
     ui->measureComboBox->setItemData(0, 0);
     ui->measureComboBox->setItemData(1, 1);
     ui->measureComboBox->setItemData(2, 2);

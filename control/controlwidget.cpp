@@ -534,10 +534,15 @@ void ControlWidget::controlTypeChanged()
 void ControlWidget::controlAutoCalControlType(bool setAutoCalModeEn, bool openLoop)
 {
     if (setAutoCalModeEn) {
-        savedControlTypeIndex = ui->controlTypeCombo->currentIndex();
+        // A calibration started again while its type is still forced must not take that
+        // forced type for the operator's own.
+        if (!calibrationForcesType)
+            savedControlTypeIndex = ui->controlTypeCombo->currentIndex();
+        calibrationForcesType = true;
         ui->controlTypeCombo->setCurrentIndex(
             ui->controlTypeCombo->findData(openLoop ? kOpenLoop : kVLow));
-    } else {
+    } else if (calibrationForcesType) {
+        calibrationForcesType = false;
         ui->controlTypeCombo->setCurrentIndex(savedControlTypeIndex);
     }
 }

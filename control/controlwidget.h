@@ -111,6 +111,8 @@ private:
     QString entryStyle;    // the entries' own style, restored once their value is applied
     // Shared by every panel: the operator's choice while calibration forces a control type.
     static int savedControlTypeIndex;
+    // This panel shows the type calibration forced, not the operator's.
+    bool calibrationForcesType = false;
 };
 
 #endif

@@ -406,6 +406,17 @@ bool ControlWidgetController::isConverterRunning()
     return !stale && converterState() == StateRunning;
 }
 
+void ControlWidgetController::requestMaintenance(bool enter)
+{
+    if (enter) {
+        writeField(ObjMaintenanceMode, MaintenanceKeyField, maintenanceKey);
+        writeField(ObjMaintenanceMode, RequestField, EnterMaintenance);
+    } else {
+        writeField(ObjMaintenanceMode, RequestField, LeaveMaintenance);
+    }
+    CanStack_SendObject(ObjMaintenanceMode, 0);
+}
+
 void ControlWidgetController::FrameTimeout()
 {
     if (!panel)

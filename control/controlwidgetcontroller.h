@@ -95,6 +95,9 @@ public slots:
     void disablePeriodicTx(bool disableTx);
     void disableTxModeRequest(bool disable);
     void maintenanceButtonClicked();
+    // Asks the converter to enter (with the maintenance key) or to leave maintenance, whatever
+    // state was last reported: the caller decides from the state it waits for.
+    void requestMaintenance(bool enter);
 
 protected:
     void timerEvent(QTimerEvent* event) override;

@@ -158,6 +158,14 @@ void Converter::refuseWrites(uint32_t id, bool refuse)
         refusedWrites.remove(id);
 }
 
+void Converter::loseWriteAnswers(uint32_t id, bool lose)
+{
+    if (lose)
+        lostWriteAnswers.insert(id);
+    else
+        lostWriteAnswers.remove(id);
+}
+
 void Converter::refuseReads(uint32_t id, bool refuse)
 {
     if (refuse)
@@ -293,7 +301,8 @@ void Converter::handleParamReq(const QVector<uint32_t>& v, qint64 nowMs)
     case Update:
         if (knownParameter(id) && writable && !refusedWrites.contains(id)) {
             params[int(id)] = value;
-            answer(id, value, true);
+            if (!lostWriteAnswers.contains(id))
+                answer(id, value, true);
         } else {
             answer(id, knownParameter(id) ? params[int(id)] : 0u, false);
         }

@@ -76,10 +76,13 @@ public:
     // value.
     void refuseWrites(uint32_t id, bool refuse);
     void refuseReads(uint32_t id, bool refuse);
+    // A lost identifier applies every "update" but its answer never reaches the bus.
+    void loseWriteAnswers(uint32_t id, bool lose);
     void acceptAll()
     {
         refusedWrites.clear();
         refusedReads.clear();
+        lostWriteAnswers.clear();
     }
     Plant& plant() { return model; }
 
@@ -155,6 +158,7 @@ private:
     QMap<QString, Ramp> ramps;
     QSet<uint32_t> refusedWrites;
     QSet<uint32_t> refusedReads;
+    QSet<uint32_t> lostWriteAnswers;
 };
 
 #endif

@@ -327,12 +327,17 @@ QString Simulator::runCommand(const QString& line, bool* quit)
             return QStringLiteral("error: %1 is not pinned").arg(w[1]);
         return QStringLiteral("ok");
     }
-    if ((cmd == QLatin1String("refuse") || cmd == QLatin1String("accept")) && w.size() == 3) {
+    if ((cmd == QLatin1String("refuse") || cmd == QLatin1String("accept") ||
+         cmd == QLatin1String("lose")) &&
+        w.size() == 3) {
         if (!needConverter())
             return noConverter;
         Converter& c = converter->converter();
         const bool refuse = cmd == QLatin1String("refuse");
+        const bool lose = cmd == QLatin1String("lose");
         const bool write = w[1] == QLatin1String("write");
+        if (lose && !write)
+            return QStringLiteral("error: expected lose write ID");
         if (!write && w[1] != QLatin1String("read"))
             return QStringLiteral("error: expected %1 read|write ID").arg(cmd);
         if (!refuse && w[2] == QLatin1String("all")) {
@@ -342,9 +347,13 @@ QString Simulator::runCommand(const QString& line, bool* quit)
         uint32_t id = 0;
         if (!parseUInt(w[2], &id) || id >= simparams::Count)
             return QStringLiteral("error: expected a parameter identifier 0..128");
-        if (write)
+        if (lose) {
+            c.loseWriteAnswers(id, true);
+        } else if (write) {
             c.refuseWrites(id, refuse);
-        else
+            if (!refuse)
+                c.loseWriteAnswers(id, false);
+        } else
             c.refuseReads(id, refuse);
         return QStringLiteral("ok");
     }

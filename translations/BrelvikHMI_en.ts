@@ -491,6 +491,78 @@ Abandon</source>
         <translation>An error occurred while sending or saving the parameters.
 Aborted</translation>
     </message>
+    <message>
+        <source>Le mode boucle ouverte n&apos;a pas pu être désactivé : il reste activé dans le convertisseur (PAR_PARAM_OPENLOOP_ENABLED = 1). Arrêtez le convertisseur puis cliquez sur &quot;Annuler&quot; pour le désactiver.</source>
+        <translation>The open loop could not be disabled: it stays enabled in the converter (PAR_PARAM_OPENLOOP_ENABLED = 1). Stop the converter, then click &quot;Annuler&quot; to disable it.</translation>
+    </message>
+    <message>
+        <source>Le mode de régulation du convertisseur (Buck ou Boost) n&apos;est pas connu : la calibration d&apos;un courant ne peut pas commencer.</source>
+        <translation>The converter&apos;s regulation mode (Buck or Boost) is not known: a current calibration cannot start.</translation>
+    </message>
+    <message>
+        <source>Les deux valeurs réelles saisies sont égales : la mesure ne lirait plus qu&apos;une seule valeur.
+Veuillez vérifier les valeurs réelles saisies et recommencer la seconde mesure.</source>
+        <translation>Both true values entered are equal: the measurement would read a single value only.
+Please check the true values entered and take the second measurement again.</translation>
+    </message>
+    <message>
+        <source>Les valeurs réelles saisies varient dans le sens inverse des lectures du convertisseur (points inversés ou signe erroné).
+Veuillez vérifier les valeurs réelles saisies et recommencer la seconde mesure.</source>
+        <translation>The true values entered change in the opposite direction to the converter&apos;s readings (points swapped or wrong sign).
+Please check the true values entered and take the second measurement again.</translation>
+    </message>
+    <message>
+        <source>Les valeurs réelles saisies donnent un gain plus de quatre fois différent du gain actuel de la mesure.
+Veuillez vérifier les valeurs réelles saisies et recommencer la seconde mesure.</source>
+        <translation>The true values entered give a gain more than four times different from the measurement&apos;s present gain.
+Please check the true values entered and take the second measurement again.</translation>
+    </message>
+    <message>
+        <source>Les valeurs réelles saisies déplacent l&apos;offset de la mesure de plus de la moitié de la plus grande valeur réelle.
+Veuillez vérifier les valeurs réelles saisies et recommencer la seconde mesure.</source>
+        <translation>The true values entered move the measurement&apos;s offset by more than half the larger true value.
+Please check the true values entered and take the second measurement again.</translation>
+    </message>
+    <message>
+        <source>Le gain et l&apos;offset de la mesure n&apos;ont pas pu être relus avant l&apos;écriture : rien n&apos;a été écrit.</source>
+        <translation>The measurement&apos;s gain and offset could not be read again before writing: nothing was written.</translation>
+    </message>
+    <message>
+        <source>Le gain ou l&apos;offset de la mesure a changé dans le convertisseur depuis le début de la calibration (gain %1 puis %2, offset %3 puis %4) : le convertisseur a pu être redémarré ou remplacé. Rien n&apos;a été écrit ; veuillez recommencer la calibration.</source>
+        <translation>The measurement&apos;s gain or offset changed in the converter since the calibration started (gain %1 then %2, offset %3 then %4): the converter may have been restarted or replaced. Nothing was written; please start the calibration again.</translation>
+    </message>
+    <message>
+        <source>%1 : %2 → %3
+%4 : %5 → %6
+Lecture au point 1 : %7 → %8
+Lecture au point 2 : %9 → %10
+</source>
+        <translation>%1: %2 → %3
+%4: %5 → %6
+Reading at point 1: %7 → %8
+Reading at point 2: %9 → %10
+</translation>
+    </message>
+    <message>
+        <source>%1 : %2 → %3
+%4 : %5 → %6
+</source>
+        <translation>%1: %2 → %3
+%4: %5 → %6
+</translation>
+    </message>
+    <message>
+        <source>Confirmation de la calibration</source>
+        <translation>Calibration confirmation</translation>
+    </message>
+    <message>
+        <source>Ecrire ces valeurs dans le convertisseur et les sauvegarder ?</source>
+        <translation>Write these values to the converter and save them?</translation>
+    </message>
+    <message>
+        <source>Le mode boucle ouverte est toujours activé dans le convertisseur (PAR_PARAM_OPENLOOP_ENABLED = 1) : les paramètres n&apos;ont pas été sauvegardés.</source>
+        <translation>The open loop is still enabled in the converter (PAR_PARAM_OPENLOOP_ENABLED = 1): the parameters were not saved.</translation>
+    </message>
 </context>
 <context>
     <name>CalibrationWidget</name>
@@ -653,6 +725,10 @@ Aborted</translation>
     <message>
         <source>Arrêter le convertisseur</source>
         <translation>Stop the converter</translation>
+    </message>
+    <message>
+        <source>Cible de la calibration</source>
+        <translation>Calibration target</translation>
     </message>
 </context>
 <context>

@@ -261,6 +261,9 @@ void TestFaultsEndToEnd::openCalibrationTab()
     QVERIFY(window->isExpertModeActive());
     auto* tabs = window->findChild<QTabWidget*>("tabs");
     tabs->setCurrentWidget(window->findChild<QWidget*>("tabCalibration"));
+    // The converter's own word, not the screen's initial text.
+    Field& softwareMode = catalogueFrame(ObjSetpointInfos)->fields[0];
+    QTRY_COMPARE_WITH_TIMEOUT(softwareMode.getter(), 1u, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(cal<QLineEdit>("softModeLineEdit")->text(), QString("STANDBY"),
                               10000);
     cal<QComboBox>("measureComboBox")->setCurrentIndex(0); // V High
@@ -383,6 +386,19 @@ void TestFaultsEndToEnd::fault()
     QFETCH(bool, busReachable);
     QFETCH(QStringList, told);
 
+    const bool calibration =
+        operation == Operation::CalibrationSelect || operation == Operation::CalibrationFinish;
+    if (calibration) {
+        // A generous CAN time-out (PAR_PARAM_CAN_TIMEOUT, 0.1 s): a loaded machine that
+        // stalls the program for a moment must not send the converter into emergency, where
+        // it refuses the maintenance the calibration needs.
+        const QString params = tmp.filePath(QStringLiteral("calibration%1.params").arg(simRuns));
+        QFile f(params);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("58 600\n");
+        f.close();
+        simulatorArgs << "--params" << params;
+    }
     QVERIFY(startSimulator(simulatorArgs));
     answerer = std::make_unique<DialogAnswerer>();
     window = std::make_unique<TestWindow>(&lang);
@@ -393,8 +409,6 @@ void TestFaultsEndToEnd::fault()
     QVERIFY(measuresLive());
     QVERIFY(linkStatus().isEmpty());
 
-    const bool calibration =
-        operation == Operation::CalibrationSelect || operation == Operation::CalibrationFinish;
     if (calibration)
         openCalibrationTab();
     if (operation == Operation::BulkRead || operation == Operation::Import ||
@@ -615,7 +629,10 @@ void TestFaultsEndToEnd::fault()
         QTRY_COMPARE_WITH_TIMEOUT(cal<QLineEdit>("softModeLineEdit")->text(), QString("STANDBY"),
                                   10000);
         cal<QPushButton>("finishButton")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(said().size(), heard.size() + 1, 10000);
+        // The new pair is shown and confirmed before it is written.
+        QTRY_COMPARE_WITH_TIMEOUT(said().size(), heard.size() + 2, 10000);
+        QVERIFY2(said()[heard.size()].startsWith("Confirmation de la calibration|"),
+                 qPrintable(said()[heard.size()]));
         QVERIFY2(said().last().contains(QString::fromUtf8("calibration s'est correctement")),
                  qPrintable(said().last()));
         uint32_t gain = 0;

@@ -7,6 +7,8 @@
 #include "can/canadapter.h"
 #include "can/canstack.h"
 #include "can/framecatalogue.h"
+#include "control/controlwidgetcontroller.h"
+#include "parameters/parametermanager.h"
 #include "recordingwindow.h"
 #include "settings/langinfo.h"
 #include "simprocess.h"
@@ -36,6 +38,10 @@ namespace {
 
 const uint32_t kMaintenanceId = 0xB00000;
 const uint32_t kParamReqId = 0x8300000;
+const uint32_t kAlarmResetId = 0x5B00000;
+const uint32_t kControlId = 0x100000;
+const uint8_t kSaveAction = 3;
+const char* const kConfirmation = "Confirmation de la calibration";
 
 using TestWindow = ExpertRecordingWindow;
 
@@ -58,9 +64,20 @@ private slots:
     void unreadOffsetStopsTheSplitCalibration();
     void leavingTheTabUndoesTheOpenLoop();
     void cancelOnPowerBoardTwoUndoesTheOpenLoop();
+    void leavingTheTabDrivesNothingUnlessCalibrating();
+    void failedOpenLoopResetIsNotSaved();
+    void lostWriteAnswerIsPutBack();
+    void failedStartUndoesTheStart();
+    void modeChangeOrCloseCancels_data();
+    void modeChangeOrCloseCancels();
+    void currentRefusedWhileTheModeIsNotSet();
+    void absurdTrueValuesAreRefused_data();
+    void absurdTrueValuesAreRefused();
+    void pairChangedMeanwhileIsRefused();
+    void confirmationDeclinedWritesNothing();
 
 private:
-    void start(const QStringList& simArgs);
+    void start(const QStringList& simArgs, bool sendModeRequest = true);
     QJsonObject status() const;
     double measurement(const char* chain, const char* what) const;
     int parameter(int id) const;
@@ -68,6 +85,16 @@ private:
     void setTrueValue(const char* chain, double value);
     void validatePoint(int point, const char* chain);
     void chooseConverterMode(uint32_t mode);
+    // "Terminer", whose first box is the confirmation; it is taken off `boxes`.
+    void finish();
+    int framesOnBus(uint32_t identifier) const
+    {
+        return sim->framesOf(identifier, "pcan-usb1").size();
+    }
+    int saveRequestsOnBus() const;
+    // The simulator's bus log holds every frame up to the answer to a command.
+    void completeBusLog() { QVERIFY(sim->command("accept read 128")); }
+    void startNorelCurrent(int measure);
     template <typename T> T* cal(const char* name) const
     {
         return window->findChild<CalibrationWidget*>()->findChild<T*>(name);
@@ -79,9 +106,14 @@ private:
     LangInfo lang;
     QString statusPath;
     QString paramsPath;
-    // The calibration's own boxes, answered by a timer while they wait.
+    // The calibration's own boxes, answered by a timer while they wait: OK, or Cancel for
+    // the confirmation when `declineConfirmation` is set.
     QStringList boxes;
     QTimer boxAnswerer;
+    bool declineConfirmation = false;
+    // Control frames the control panel had sent when the last box opened.
+    int controlSent = 0;
+    int controlSentAtBox = 0;
 };
 
 void TestCalibrationEndToEnd::initTestCase()
@@ -93,7 +125,14 @@ void TestCalibrationEndToEnd::initTestCase()
     connect(&boxAnswerer, &QTimer::timeout, this, [this] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             boxes << box->windowTitle() + ": " + box->text();
-            box->accept();
+            controlSentAtBox = controlSent;
+            QAbstractButton* answer = box->button(QMessageBox::Ok);
+            if (declineConfirmation && box->windowTitle() == kConfirmation)
+                answer = box->button(QMessageBox::Cancel);
+            if (answer)
+                answer->click();
+            else
+                box->accept();
         }
     });
     boxAnswerer.start();
@@ -105,25 +144,40 @@ void TestCalibrationEndToEnd::cleanup()
     CanStack_Close();
     sim.reset();
     boxes.clear();
+    declineConfirmation = false;
 }
 
-void TestCalibrationEndToEnd::start(const QStringList& simArgs)
+void TestCalibrationEndToEnd::start(const QStringList& simArgs, bool sendModeRequest)
 {
     const QString name = QString::fromLatin1(QTest::currentTestFunction());
     statusPath = tmp.filePath(name + ".json");
     paramsPath = tmp.filePath(name + ".params");
+    {
+        // A generous CAN time-out (PAR_PARAM_CAN_TIMEOUT, 0.1 s): a test machine that stalls
+        // the program for a moment must not send the converter into emergency.
+        QFile f(paramsPath);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("58 600\n");
+    }
     sim = std::make_unique<SimProcess>();
-    // Status frames every 20 ms, so that the converter's answer to a maintenance request is
-    // in well before the calibration looks, even on a loaded machine.
-    QVERIFY(sim->start(tmp.filePath(name + ".log"), QStringList{"--status", statusPath, "--params",
-                                                                paramsPath, "--period-ms", "20"} +
-                                                        simArgs));
+    // The converter's own status period: the calibration waits for the state it reports.
+    QVERIFY(sim->start(tmp.filePath(name + ".log"),
+                       QStringList{"--status", statusPath, "--params", paramsPath} + simArgs));
     window = std::make_unique<TestWindow>(&lang);
     window->show();
     window->displayExpertMode();
     QVERIFY(window->isExpertModeActive());
+    // Before the first tick: the converter keeps the mode it started with.
+    if (!sendModeRequest)
+        window->controlController()->disableTxModeRequest(true);
+    controlSent = 0;
+    connect(window->controlController(), &ControlWidgetController::FrameSentEvent, this,
+            [this](Frame* f) { controlSent += f->name == QLatin1String("control"); });
     auto* tabs = window->findChild<QTabWidget*>("tabs");
     tabs->setCurrentWidget(window->findChild<QWidget*>("tabCalibration"));
+    // The converter's own word, not the screen's initial text.
+    Field& softwareMode = catalogueFrame(ObjSetpointInfos)->fields[0];
+    QTRY_COMPARE_WITH_TIMEOUT(softwareMode.getter(), 1u, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(cal<QLineEdit>("softModeLineEdit")->text(), QString("STANDBY"),
                               10000);
     QTRY_VERIFY_WITH_TIMEOUT(!status().isEmpty(), 10000);
@@ -189,6 +243,36 @@ void TestCalibrationEndToEnd::chooseConverterMode(uint32_t mode)
     QTRY_COMPARE_WITH_TIMEOUT(cal<QLineEdit>("controlModeLinEdit")->text(), text, 5000);
 }
 
+void TestCalibrationEndToEnd::finish()
+{
+    const int before = boxes.size();
+    cal<QPushButton>("finishButton")->click();
+    QVERIFY2(boxes.size() > before, "no confirmation");
+    QVERIFY2(boxes[before].startsWith(kConfirmation), qPrintable(boxes[before]));
+    boxes.removeAt(before);
+}
+
+int TestCalibrationEndToEnd::saveRequestsOnBus() const
+{
+    int n = 0;
+    for (const BusLogLine& line : sim->framesOf(kParamReqId, "pcan-usb1"))
+        n += !line.data.isEmpty() && uint8_t(line.data[0]) == kSaveAction;
+    return n;
+}
+
+// "Norel" and a current chosen in boost mode: the calibration enables the open loop.
+void TestCalibrationEndToEnd::startNorelCurrent(int measure)
+{
+    chooseConverterMode(2);
+    cal<QComboBox>("productSelect")->setCurrentIndex(1);
+    cal<QComboBox>("measureComboBox")->setCurrentIndex(measure);
+    cal<QPushButton>("measureSelectButton")->click();
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+    QVERIFY(cal<QGroupBox>("measure1Box")->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(parameter(30), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(status()["controlType"].toInt(), 122, 5000);
+}
+
 void TestCalibrationEndToEnd::voltageOfTheProduct()
 {
     start({});
@@ -207,8 +291,8 @@ void TestCalibrationEndToEnd::voltageOfTheProduct()
     // Into maintenance to read the chain, out again for the operator: one request each, to
     // the control panel of the current mode only.
     QTRY_COMPARE_WITH_TIMEOUT(status()["state"].toString(), QString("standby"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(framesOnBus(kMaintenanceId) - maintenanceBefore, 2, 5000);
     const QVector<BusLogLine> requests = sim->framesOf(kMaintenanceId, "pcan-usb1");
-    QCOMPARE(requests.size() - maintenanceBefore, 2);
     QCOMPARE(int(requests[maintenanceBefore].data[0]), 1);
     QCOMPARE(int(requests[maintenanceBefore + 1].data[0]), 2);
 
@@ -230,7 +314,7 @@ void TestCalibrationEndToEnd::voltageOfTheProduct()
     QVERIFY(!cal<QGroupBox>("measure2Box")->isEnabled());
     QVERIFY(cal<QPushButton>("finishButton")->isEnabled());
 
-    cal<QPushButton>("finishButton")->click();
+    finish();
     QCOMPARE(boxes, QStringList{QString::fromUtf8(
                         "Informations: La procédure de calibration s'est correctement déroulée.")});
     QVERIFY(cal<QGroupBox>("measureSelectBox")->isEnabled());
@@ -264,7 +348,7 @@ void TestCalibrationEndToEnd::currentInOpenLoop()
     validatePoint(1, "iLow1");
     setTrueValue("iLow1", 60);
     validatePoint(2, "iLow1");
-    cal<QPushButton>("finishButton")->click();
+    finish();
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes[0].startsWith("Informations"), qPrintable(boxes[0]));
 
@@ -295,14 +379,14 @@ void TestCalibrationEndToEnd::currentOfPowerBoardTwo()
     cal<QPushButton>("measureSelectButton_2")->click();
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
     QVERIFY(cal<QGroupBox>("measure1Box")->isEnabled());
-    QCOMPARE(status()["calibrationTarget"].toInt(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(status()["calibrationTarget"].toInt(), 2, 5000);
 
     const int productGain = parameter(11);
     setTrueValue("iHigh2", 5);
     validatePoint(1, "iHigh2");
     setTrueValue("iHigh2", 15);
     validatePoint(2, "iHigh2");
-    cal<QPushButton>("finishButton")->click();
+    finish();
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes[0].startsWith("Informations"), qPrintable(boxes[0]));
 
@@ -328,7 +412,7 @@ void TestCalibrationEndToEnd::voltageOfADoubleProductGoesToBothBoards()
     validatePoint(1, "vLow1");
     setTrueValue("vLow1", 56);
     validatePoint(2, "vLow1");
-    cal<QPushButton>("finishButton")->click();
+    finish();
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes[0].startsWith("Informations"), qPrintable(boxes[0]));
 
@@ -360,7 +444,8 @@ void TestCalibrationEndToEnd::refusedOffsetKeepsTheOldPair()
     validatePoint(2, "vHigh1");
     QVERIFY(sim->command("refuse write 6"));
     const int requestsBefore = sim->framesOf(kParamReqId, "pcan-usb1").size();
-    cal<QPushButton>("finishButton")->click();
+    finish();
+    completeBusLog();
 
     QCOMPARE(boxes, QStringList{QString::fromUtf8("Erreur: Une erreur s'est produite lors de "
                                                   "l'envoi ou la sauvegarde des paramètres.\n"
@@ -390,11 +475,19 @@ void TestCalibrationEndToEnd::converterStaysOutOfMaintenance()
 {
     start({"--maintenance-key", "0x12345678"});
     cal<QComboBox>("measureComboBox")->setCurrentIndex(1);
+    const int sentBefore = controlSent;
     cal<QPushButton>("measureSelectButton")->click();
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(boxes[0].contains("mode maintenance"), qPrintable(boxes[0]));
     QVERIFY(!cal<QGroupBox>("measure1Box")->isEnabled());
     QVERIFY(cal<QPushButton>("measureSelectButton")->isEnabled());
+    // The control panel's 20 ms commands went on while the calibration waited for the
+    // converter: about a hundred in its two seconds here, a handful on a loaded machine under
+    // the sanitizers, none at all from a wait that blocks the window.
+    QVERIFY2(controlSentAtBox - sentBefore >= 1,
+             qPrintable(QString::number(controlSentAtBox - sentBefore)));
+    // The mode list the calibration locked is given back.
+    QVERIFY(window->findChild<QComboBox*>("controlModeCombo")->isEnabled());
 }
 
 void TestCalibrationEndToEnd::unreadOffsetStopsTheSplitCalibration()
@@ -458,6 +551,289 @@ void TestCalibrationEndToEnd::cancelOnPowerBoardTwoUndoesTheOpenLoop()
     QVERIFY(cal<QGroupBox>("measureSelectBox")->isEnabled());
     QVERIFY(!cal<QGroupBox>("measure1Box")->isEnabled());
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+}
+
+void TestCalibrationEndToEnd::leavingTheTabDrivesNothingUnlessCalibrating()
+{
+    start({});
+    auto* tabs = window->findChild<QTabWidget*>("tabs");
+    QWidget* calibrationTab = window->findChild<QWidget*>("tabCalibration");
+    QWidget* console = window->findChild<QWidget*>("tabConsole");
+    const int maintenance = framesOnBus(kMaintenanceId);
+    const int resets = framesOnBus(kAlarmResetId);
+    // No calibration: leaving the tab sends nothing beside the 20 ms commands.
+    tabs->setCurrentWidget(console);
+    tabs->setCurrentWidget(calibrationTab);
+    int control = framesOnBus(kControlId);
+    QTRY_VERIFY_WITH_TIMEOUT(framesOnBus(kControlId) > control + 25, 10000);
+    QCOMPARE(framesOnBus(kMaintenanceId), maintenance);
+    QCOMPARE(framesOnBus(kAlarmResetId), resets);
+
+    // A voltage calibration under way on a running converter: cancelled, and the running
+    // converter is not asked for maintenance.
+    cal<QComboBox>("measureComboBox")->setCurrentIndex(0);
+    cal<QPushButton>("measureSelectButton")->click();
+    QVERIFY(cal<QGroupBox>("measure1Box")->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(status()["state"].toString(), QString("standby"), 5000);
+    cal<QPushButton>("startConverterButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(cal<QLineEdit>("softModeLineEdit")->text(), QString("RUNNING"),
+                              10000);
+    const int maintenanceRunning = framesOnBus(kMaintenanceId);
+    tabs->setCurrentWidget(console);
+    QVERIFY(cal<QGroupBox>("measureSelectBox")->isEnabled());
+    QVERIFY(!cal<QGroupBox>("measure1Box")->isEnabled());
+    control = framesOnBus(kControlId);
+    QTRY_VERIFY_WITH_TIMEOUT(framesOnBus(kControlId) > control + 25, 10000);
+    QCOMPARE(framesOnBus(kMaintenanceId), maintenanceRunning);
+    QCOMPARE(status()["state"].toString(), QString("running"));
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+}
+
+void TestCalibrationEndToEnd::failedOpenLoopResetIsNotSaved()
+{
+    start({});
+    startNorelCurrent(3); // I Low
+    setTrueValue("iLow1", 20);
+    validatePoint(1, "iLow1");
+    setTrueValue("iLow1", 60);
+    validatePoint(2, "iLow1");
+    QVERIFY(sim->command("refuse write 30"));
+    const int saves = saveRequestsOnBus();
+    finish();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith("Erreur") && boxes[0].contains("boucle ouverte"),
+             qPrintable(boxes[0]));
+    QVERIFY(sim->command("accept write 30")); // also completes the bus log
+    QCOMPARE(saveRequestsOnBus(), saves);
+    QCOMPARE(parameter(30), 1);
+    QCOMPARE(status()["controlType"].toInt(), 122);
+
+    // Once the converter takes the write again, "Annuler" puts the open loop back to 0.
+    boxes.clear();
+    cal<QPushButton>("cancelButton")->click();
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+    QTRY_COMPARE_WITH_TIMEOUT(parameter(30), 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(status()["controlType"].toInt() != 122, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(status()["state"].toString(), QString("standby"), 5000);
+}
+
+void TestCalibrationEndToEnd::lostWriteAnswerIsPutBack()
+{
+    start({});
+    const int gainBefore = parameter(5);
+    const int offsetBefore = parameter(6);
+    cal<QComboBox>("measureComboBox")->setCurrentIndex(0); // V High
+    cal<QPushButton>("measureSelectButton")->click();
+    setTrueValue("vHigh1", 380);
+    validatePoint(1, "vHigh1");
+    setTrueValue("vHigh1", 420);
+    validatePoint(2, "vHigh1");
+    // The converter takes the new gain, but its answer is lost.
+    QVERIFY(sim->command("lose write 5"));
+    finish();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith("Erreur"), qPrintable(boxes[0]));
+    QTRY_COMPARE_WITH_TIMEOUT(parameter(5), gainBefore, 5000);
+    QCOMPARE(parameter(6), offsetBefore);
+    // No new gain is saved beside the old offset.
+    const QMap<int, uint32_t> saved = savedParameters();
+    QCOMPARE(saved.value(5, uint32_t(gainBefore)), uint32_t(gainBefore));
+    QCOMPARE(saved.value(6, uint32_t(offsetBefore)), uint32_t(offsetBefore));
+}
+
+void TestCalibrationEndToEnd::failedStartUndoesTheStart()
+{
+    start({});
+    auto* type = window->findChild<QComboBox*>("controlTypeCombo");
+    type->setCurrentIndex(type->findData(2u)); // the operator regulates in P High
+    QTRY_COMPARE_WITH_TIMEOUT(status()["controlType"].toInt(), 2, 5000);
+    QVERIFY(sim->command("refuse read 7")); // PAR_PARAM_ILOW_GAIN_BOOST
+    chooseConverterMode(2);
+    cal<QComboBox>("productSelect")->setCurrentIndex(1);   // Norel
+    cal<QComboBox>("measureComboBox")->setCurrentIndex(3); // I Low
+    cal<QPushButton>("measureSelectButton")->click();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].contains(QString::fromUtf8("récupération des paramètres")),
+             qPrintable(boxes[0]));
+    // Nothing the start did stays: open loop off, the panel's own type and mode list.
+    QTRY_COMPARE_WITH_TIMEOUT(parameter(30), 0, 5000);
+    QCOMPARE(type->currentData().toUInt(), 2u);
+    QVERIFY(window->findChild<QComboBox*>("controlModeCombo")->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(status()["controlType"].toInt(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(status()["state"].toString(), QString("standby"), 5000);
+
+    // A retry forces the open loop again and gives the operator's type back at the end.
+    boxes.clear();
+    QVERIFY(sim->command("accept read 7"));
+    cal<QPushButton>("measureSelectButton")->click();
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+    QTRY_COMPARE_WITH_TIMEOUT(status()["controlType"].toInt(), 122, 5000);
+    cal<QPushButton>("cancelButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(parameter(30), 0, 5000);
+    QCOMPARE(type->currentData().toUInt(), 2u);
+}
+
+void TestCalibrationEndToEnd::modeChangeOrCloseCancels_data()
+{
+    QTest::addColumn<bool>("close");
+    QTest::newRow("operator mode") << false;
+    QTest::newRow("window closed") << true;
+}
+
+void TestCalibrationEndToEnd::modeChangeOrCloseCancels()
+{
+    QFETCH(bool, close);
+    start({"--double", "--hw-version", "3"});
+    chooseConverterMode(2);
+    cal<QComboBox>("productSelect")->setCurrentIndex(1);   // Norel
+    cal<QComboBox>("measureComboBox")->setCurrentIndex(2); // I High
+    cal<QPushButton>("measureSelectButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(parameter(30), 1, 5000);
+    cal<QComboBox>("measureComboBox_2")->setCurrentIndex(2); // Power board 2
+    cal<QPushButton>("measureSelectButton_2")->click();
+    QVERIFY(cal<QGroupBox>("measure1Box")->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(status()["calibrationTarget"].toInt(), 2, 5000);
+
+    if (close)
+        window->close();
+    else
+        window->displayExpertMode();
+    QVERIFY(!window->isExpertModeActive() || close);
+    QTRY_COMPARE_WITH_TIMEOUT(parameter(30), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(status()["calibrationTarget"].toInt(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(status()["state"].toString(), QString("standby"), 5000);
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+}
+
+void TestCalibrationEndToEnd::currentRefusedWhileTheModeIsNotSet()
+{
+    {
+        QFile f(tmp.filePath("currentRefusedWhileTheModeIsNotSet.params"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("55 0\n"); // PAR_PARAM_REG_MODE: neither buck nor boost
+    }
+    start({}, false);
+    QTRY_COMPARE_WITH_TIMEOUT(cal<QLineEdit>("controlModeLinEdit")->text(), QString("NOTSET"),
+                              5000);
+    const int maintenance = framesOnBus(kMaintenanceId);
+    cal<QComboBox>("measureComboBox")->setCurrentIndex(3); // I Low
+    cal<QPushButton>("measureSelectButton")->click();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].contains("Buck ou Boost"), qPrintable(boxes[0]));
+    QVERIFY(!cal<QGroupBox>("measure1Box")->isEnabled());
+    QVERIFY(cal<QPushButton>("measureSelectButton")->isEnabled());
+    completeBusLog();
+    QCOMPARE(framesOnBus(kMaintenanceId), maintenance);
+}
+
+void TestCalibrationEndToEnd::absurdTrueValuesAreRefused_data()
+{
+    // True values typed at readings of about 380 V and 420 V.
+    QTest::addColumn<double>("typed1");
+    QTest::addColumn<double>("typed2");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("0 and 0") << 0.0 << 0.0 << QString::fromUtf8("sont égales");
+    QTest::newRow("400 and 400") << 400.0 << 400.0 << QString::fromUtf8("sont égales");
+    QTest::newRow("points swapped") << 420.0 << 380.0 << QString("sens inverse");
+    QTest::newRow("negative") << -380.0 << -420.0 << QString("sens inverse");
+    QTest::newRow("negative, rising") << -420.0 << -380.0 << QString("l'offset");
+    QTest::newRow("-10000 and 10000") << -10000.0 << 10000.0 << QString("quatre fois");
+}
+
+void TestCalibrationEndToEnd::absurdTrueValuesAreRefused()
+{
+    QFETCH(double, typed1);
+    QFETCH(double, typed2);
+    QFETCH(QString, why);
+    start({});
+    const int gainBefore = parameter(5);
+    cal<QComboBox>("measureComboBox")->setCurrentIndex(0); // V High
+    cal<QPushButton>("measureSelectButton")->click();
+    setTrueValue("vHigh1", 380);
+    cal<QDoubleSpinBox>("inputMeasure1")->setValue(typed1);
+    cal<QPushButton>("measure1Button")->click();
+    setTrueValue("vHigh1", 420);
+    cal<QDoubleSpinBox>("inputMeasure2")->setValue(typed2);
+    cal<QPushButton>("measure2Button")->click();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith("Erreur") && boxes[0].contains(why), qPrintable(boxes[0]));
+    // Still on the second point; nothing written.
+    QVERIFY(cal<QGroupBox>("measure2Box")->isEnabled());
+    QVERIFY(!cal<QPushButton>("finishButton")->isEnabled());
+    QCOMPARE(parameter(5), gainBefore);
+}
+
+void TestCalibrationEndToEnd::pairChangedMeanwhileIsRefused()
+{
+    start({});
+    cal<QComboBox>("measureComboBox")->setCurrentIndex(0); // V High
+    cal<QPushButton>("measureSelectButton")->click();
+    setTrueValue("vHigh1", 380);
+    validatePoint(1, "vHigh1");
+    setTrueValue("vHigh1", 420);
+    validatePoint(2, "vHigh1");
+
+    // Someone changes the chain's gain between the points and "Terminer".
+    auto* maintenanceButton = window->findChild<QPushButton*>("maintenanceButton");
+    maintenanceButton->click();
+    QTRY_COMPARE_WITH_TIMEOUT(status()["state"].toString(), QString("maintenance"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(cal<QLineEdit>("softModeLineEdit")->text(), QString("MAINTENANCE"),
+                              5000);
+    const uint32_t otherGain = uint32_t(parameter(5) + 100);
+    QVERIFY(window->parameterManagerObject()->writeParameterBlocking(5, otherGain));
+    maintenanceButton->click();
+    QTRY_COMPARE_WITH_TIMEOUT(cal<QLineEdit>("softModeLineEdit")->text(), QString("STANDBY"), 5000);
+
+    const int saves = saveRequestsOnBus();
+    cal<QPushButton>("finishButton")->click();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith("Erreur") && boxes[0].contains(QString::fromUtf8("a changé")),
+             qPrintable(boxes[0]));
+    QCOMPARE(parameter(5), int(otherGain));
+    QVERIFY(cal<QGroupBox>("measureSelectBox")->isEnabled());
+    completeBusLog();
+    QCOMPARE(saveRequestsOnBus(), saves);
+    QTRY_COMPARE_WITH_TIMEOUT(status()["state"].toString(), QString("standby"), 5000);
+}
+
+void TestCalibrationEndToEnd::confirmationDeclinedWritesNothing()
+{
+    start({});
+    const int gainBefore = parameter(5);
+    const int offsetBefore = parameter(6);
+    cal<QComboBox>("measureComboBox")->setCurrentIndex(0); // V High
+    cal<QPushButton>("measureSelectButton")->click();
+    setTrueValue("vHigh1", 380);
+    validatePoint(1, "vHigh1");
+    setTrueValue("vHigh1", 420);
+    validatePoint(2, "vHigh1");
+
+    declineConfirmation = true;
+    const int saves = saveRequestsOnBus();
+    cal<QPushButton>("finishButton")->click();
+    QCOMPARE(boxes.size(), 1);
+    // The old and new pair, and what each reads at both points, the new one the true values.
+    const QString& shown = boxes[0];
+    QVERIFY2(shown.startsWith(kConfirmation), qPrintable(shown));
+    QVERIFY2(shown.contains(QString::fromUtf8("PAR_PARAM_VHIGH_GAIN : %1 → ").arg(gainBefore)),
+             qPrintable(shown));
+    QVERIFY2(shown.contains(QString::fromUtf8("PAR_PARAM_VHIGH_OFFSET : %1 → ").arg(offsetBefore)),
+             qPrintable(shown));
+    QVERIFY2(shown.contains(QString::fromUtf8(" → 380.00 V\n")), qPrintable(shown));
+    QVERIFY2(shown.contains(QString::fromUtf8(" → 420.00 V\n")), qPrintable(shown));
+
+    completeBusLog();
+    QCOMPARE(saveRequestsOnBus(), saves);
+    QCOMPARE(parameter(5), gainBefore);
+    QCOMPARE(parameter(6), offsetBefore);
+    // The points are kept for another "Terminer"; the converter is back out of maintenance.
+    QVERIFY(cal<QPushButton>("finishButton")->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(status()["state"].toString(), QString("standby"), 5000);
+    declineConfirmation = false;
+    boxes.clear();
+    finish();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].startsWith("Informations"), qPrintable(boxes[0]));
 }
 
 QTEST_MAIN(TestCalibrationEndToEnd)

@@ -16,6 +16,8 @@ private slots:
     void gainAndOffset();
     void fitMakesTheChainTrue_data();
     void fitMakesTheChainTrue();
+    void absurdTrueValues_data();
+    void absurdTrueValues();
     void currentSigns_data();
     void currentSigns();
     void chainsOfEachIndex();
@@ -133,6 +135,56 @@ void TestCalibrationMath::fitMakesTheChainTrue()
     QCOMPARE(r.status, CalibrationResult::Ok);
     const double after = reading(adcOf(p3), r.gain, r.offset);
     QVERIFY2(std::fabs(after - p3) < 2.0 * slope + 1.0, qPrintable(QString::number(after)));
+}
+
+void TestCalibrationMath::absurdTrueValues_data()
+{
+    // A V High chain with its factory gain (8 mV per count) reading 380 V and 420 V; the
+    // true values as an operator might type them, in mV.
+    QTest::addColumn<int>("r1");
+    QTest::addColumn<int>("r2");
+    QTest::addColumn<CalibrationResult::Status>("status");
+
+    QTest::newRow("5 % steeper") << 399000 << 441000 << CalibrationResult::Ok;
+    QTest::newRow("shifted by 2 V") << 382000 << 422000 << CalibrationResult::Ok;
+    QTest::newRow("0 and 0") << 0 << 0 << CalibrationResult::SameTrueValue;
+    QTest::newRow("400 and 400") << 400000 << 400000 << CalibrationResult::SameTrueValue;
+    QTest::newRow("points swapped") << 420000 << 380000 << CalibrationResult::OppositeSlope;
+    QTest::newRow("negative") << -380000 << -420000 << CalibrationResult::OppositeSlope;
+    QTest::newRow("negative, rising") << -420000 << -380000 << CalibrationResult::OffsetOutOfRange;
+    QTest::newRow("-10000 V and 10000 V")
+        << -10000000 << 10000000 << CalibrationResult::GainOutOfRange;
+    QTest::newRow("10000 V and 10000 V")
+        << 10000000 << 10000000 << CalibrationResult::SameTrueValue;
+    QTest::newRow("typed in tens of volts") << 38000 << 42000 << CalibrationResult::GainOutOfRange;
+    QTest::newRow("typed in millivolts")
+        << 380000000 << 420000000 << CalibrationResult::GainOutOfRange;
+    QTest::newRow("second point only, huge")
+        << 380000 << 10000000 << CalibrationResult::GainOutOfRange;
+}
+
+void TestCalibrationMath::absurdTrueValues()
+{
+    const int32_t scale = 4096;
+    CalibrationChannel c;
+    c.gain = 29769;
+    c.offset = 0;
+    c.measured1 = 380000;
+    c.measured2 = 420000;
+    QFETCH(int, r1);
+    QFETCH(int, r2);
+    c.real1 = r1;
+    c.real2 = r2;
+    const CalibrationResult r = computeGainOffset(c, scale);
+    QTEST(r.status, "status");
+    if (r.status != CalibrationResult::Ok)
+        return;
+    // What the confirmation shows: the old pair reads the converter's readings at both
+    // points, the new one the true values.
+    QCOMPARE(readingAt(r.adc1, c.gain, c.offset, scale), double(c.measured1));
+    QCOMPARE(readingAt(r.adc2, c.gain, c.offset, scale), double(c.measured2));
+    QVERIFY(std::fabs(readingAt(r.adc1, r.gain, r.offset, scale) - r1) <= 2.0);
+    QVERIFY(std::fabs(readingAt(r.adc2, r.gain, r.offset, scale) - r2) <= 2.0);
 }
 
 void TestCalibrationMath::currentSigns_data()

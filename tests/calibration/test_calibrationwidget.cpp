@@ -5,9 +5,11 @@
 #include "can/canstack.h"
 #include "can/framecatalogue.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -24,6 +26,7 @@ private slots:
     void startButton();
     void setpointFollowsTheControlType();
     void hiddenTabNotRefreshed();
+    void fieldsAreNamedForAssistiveTools();
 };
 
 namespace {
@@ -39,6 +42,30 @@ template <typename T> T* child(QWidget* w, const char* name)
 bool enabled(QWidget* w, const char* name)
 {
     return child<QWidget>(w, name)->isEnabled();
+}
+
+// The name an assistive tool announces for the widget.
+QString accessibleName(QWidget* w)
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a ? a->text(QAccessible::Name) : QString();
+}
+
+// The widgets under `root`, labels aside, that an assistive tool announces as `name`, a
+// final colon and spaces aside.
+QList<QWidget*> named(QWidget* root, const QString& name)
+{
+    QList<QWidget*> out;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (qobject_cast<QLabel*>(w))
+            continue;
+        QString n = accessibleName(w).trimmed();
+        if (n.endsWith(QLatin1Char(':')))
+            n = n.chopped(1).trimmed();
+        if (n == name)
+            out << w;
+    }
+    return out;
 }
 
 } // namespace
@@ -206,6 +233,38 @@ void TestCalibrationWidget::hiddenTabNotRefreshed()
     // Shown, an unchanged reading leaves the box alone.
     w.setCurrents(102.0, 4.0);
     QCOMPARE(changes.count(), 1);
+}
+
+void TestCalibrationWidget::fieldsAreNamedForAssistiveTools()
+{
+    CalibrationWidget w;
+    w.show();
+    QWidget* box1 = child<QWidget>(&w, "measure1Box");
+    QWidget* box2 = child<QWidget>(&w, "measure2Box");
+    QCOMPARE(named(box1, QString::fromUtf8("Valeur Réelle")),
+             QList<QWidget*>{child<QWidget>(&w, "inputMeasure1")});
+    QCOMPARE(named(box2, QString::fromUtf8("Valeur Réelle")),
+             QList<QWidget*>{child<QWidget>(&w, "inputMeasure2")});
+    QCOMPARE(named(box1, "Etalonnage de la mesure 1"),
+             QList<QWidget*>{child<QWidget>(&w, "measure1Button")});
+    QCOMPARE(named(box2, "Etalonnage de la mesure 2"),
+             QList<QWidget*>{child<QWidget>(&w, "measure2Button")});
+
+    // Each reading is announced by its own label, not by its group's title.
+    const char* const readings[][2] = {
+        {"V High", "uHighDoubleSpinBox"},
+        {"V Low", "uLowDoubleSpinBox"},
+        {"I High", "iHighDoubleSpinBox"},
+        {"I Low", "iLowDoubleSpinBox"},
+        {"P Low", "pLowSpinBox"},
+        {"P High", "pHighSpinBox"},
+        {"Consigne actuelle", "actualSetpointSpinBox"},
+    };
+    QWidget* info = child<QWidget>(&w, "groupBox");
+    for (const auto& r : readings)
+        QCOMPARE(named(info, r[0]), QList<QWidget*>{child<QWidget>(&w, r[1])});
+    QCOMPARE(accessibleName(child<QWidget>(&w, "setpointSpinBox")), QString("Consigne"));
+    QVERIFY(named(&w, "Informations convertisseur").size() <= 1); // the group itself
 }
 
 QTEST_MAIN(TestCalibrationWidget)
