@@ -36,9 +36,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -203,8 +203,8 @@ struct Phase
     double wall = 0; // from the flood's start until the console had everything
     double peerFrames = 0;
     double peerCpu = 0;
-    double drain = 0;     // seconds from the flood's end until the console had every frame
-    double machine = 0;   // largest lateness of a plain thread's 10 ms sleep meanwhile, ms
+    double drain = 0;         // seconds from the flood's end until the console had every frame
+    double machine = 0;       // largest lateness of a plain thread's 10 ms sleep meanwhile, ms
     std::vector<double> gaps; // control intervals during the flood, ms
     qint64 lost() const { return busReceived - (traced - sent); }
     double achievedRate() const { return seconds > 0 ? double(busReceived) / seconds : 0; }
@@ -253,7 +253,7 @@ public:
         sim.command("speak");
         sim.command("flood on");
         std::atomic<bool> measuring{true}; // cleared by this thread, read by the reference
-        double lateness = 0;                // written by the reference, read after its join
+        double lateness = 0;               // written by the reference, read after its join
         std::thread reference([&] {
             auto last = std::chrono::steady_clock::now();
             while (measuring.load()) {
@@ -307,14 +307,14 @@ public:
     }
 
     // The console filled to its bound at a high rate, without the peer.
-    void fill()
+    void fill(qint64 target)
     {
         sim.command("flood rate 40000");
         sim.command("speak");
         sim.command("flood on");
         QElapsedTimer t;
         t.start();
-        while (agent.lines() < kConsoleBound + 50000 && t.elapsed() < 180000)
+        while (agent.lines() < target && t.elapsed() < 180000)
             wait(1000);
         sim.command("flood off");
         sim.command("silent");
@@ -450,6 +450,9 @@ int main(int argc, char** argv)
                       "20000,40000,60000,70000,80000,90000,100000,120000"});
     parser.addOption({"no-ramp", "Skip the rise of rates."});
     parser.addOption({"no-save", "Skip the console fill and the save."});
+    parser.addOption({"fill", "Lines traced before the save (default: past the bound).", "LINES",
+                      QString::number(kConsoleBound + 50000)});
+    parser.addOption({"no-rise", "Only the save: no 1x and 2x phases."});
     parser.process(app);
     const double duration = parser.value("duration").toDouble();
     const double step = parser.value("step").toDouble();
@@ -528,10 +531,12 @@ int main(int argc, char** argv)
 
     BusLog log(scratch.filePath("bus.log"));
     Bench bench(sim, agent, log, program.processId(), peerPort);
-    bench.run("1x (1 Mbit/s capacity)", kCapacity1Mbit, duration, true);
-    bench.run("2x", 2 * kCapacity1Mbit, duration, true);
+    if (!parser.isSet("no-rise")) {
+        bench.run("1x (1 Mbit/s capacity)", kCapacity1Mbit, duration, true);
+        bench.run("2x", 2 * kCapacity1Mbit, duration, true);
+    }
     if (!parser.isSet("no-save")) {
-        bench.fill();
+        bench.fill(parser.value("fill").toLongLong());
         bench.save(scratch.filePath("console.txt"));
     }
     if (!parser.isSet("no-ramp")) {

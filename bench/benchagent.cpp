@@ -63,7 +63,12 @@ public:
     }
 
 public slots:
-    void saved(bool ok) { reply(ok ? "saved 1" : "saved 0"); }
+    void saved(bool ok)
+    {
+        std::fprintf(stderr, "agent: save finished (%s)\n", ok ? "written" : "failed");
+        savePath.clear();
+        reply(ok ? "saved 1" : "saved 0");
+    }
 
 private:
     void reply(const QByteArray& text)
@@ -91,6 +96,7 @@ private:
             reply("lines " + QByteArray::number(linesTraced()));
         } else if (line.startsWith("save ")) {
             savePath = QString::fromUtf8(line.mid(5));
+            answered = false;
             QWidget* console = find<QWidget>("ConsoleWidget");
             auto* button = find<QPushButton>("saveConsoleButton");
             if (!console || !button) {
@@ -153,9 +159,14 @@ private:
                 std::fprintf(stderr, "agent: message box: %s\n", qPrintable(box->text()));
                 box->accept();
             } else if (auto* dialog = qobject_cast<QFileDialog*>(top)) {
+                // Answered again at every poll until it closes: a busy window's dialog may
+                // refill its name field from its file list before the answer is read.
                 if (!savePath.isEmpty()) {
+                    if (!answered)
+                        std::fprintf(stderr, "agent: file dialog answered with %s\n",
+                                     qPrintable(savePath));
+                    answered = true;
                     dialog->selectFile(savePath);
-                    savePath.clear();
                     QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
                 }
             }
@@ -171,6 +182,7 @@ private:
     QTimer poll;
     QString savePath;
     bool waitingReady = false;
+    bool answered = false;
     bool savedConnected = false;
 };
 

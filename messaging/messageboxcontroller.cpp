@@ -8,7 +8,6 @@
 #include "settings/addresswindow.h"
 #include "settings/dialogloop.h"
 
-#include <QCoreApplication>
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QTimerEvent>
@@ -22,13 +21,6 @@ namespace {
 // Above this many ticks without a reception the bus counts as silent (5 s at 100 ms).
 constexpr uint8_t kSilentAfterTicks = 49;
 constexpr uint32_t kMaxNodeAddress = 255;
-
-// The GUI thread's wake-up to deliver what the receive thread queued.
-QEvent::Type deliveryEventType()
-{
-    static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
-    return type;
-}
 
 qint64 wallClockUs()
 {
@@ -281,10 +273,6 @@ void MessageBoxController::countIdleTick()
 
 bool MessageBoxController::event(QEvent* e)
 {
-    if (e->type() == deliveryEventType()) {
-        deliverQueued();
-        return true;
-    }
     if (e->type() != RxFrameEvent::registeredType())
         return Controller::event(e);
     e->accept();
@@ -331,9 +319,10 @@ void MessageBoxController::queueForGuiThread(FrameReception reception)
         wake = queued.empty();
         queued.push_back(std::move(reception));
     }
-    // A non-empty queue already has its wake-up on the way.
+    // A non-empty queue already has its wake-up on the way. By name: the call event is then
+    // made inside Qt, whose hand-over between threads ThreadSanitizer cannot see.
     if (wake)
-        QCoreApplication::postEvent(this, new QEvent(deliveryEventType()));
+        QMetaObject::invokeMethod(this, "deliverQueued", Qt::QueuedConnection);
 }
 
 void MessageBoxController::deliverQueued()
@@ -359,7 +348,7 @@ void MessageBoxController::deliverQueued()
         more = !queued.empty();
     }
     if (more)
-        QCoreApplication::postEvent(this, new QEvent(deliveryEventType()));
+        QMetaObject::invokeMethod(this, "deliverQueued", Qt::QueuedConnection);
 }
 
 void MessageBoxController::writeAndSend(Frame* frame, const QVector<uint32_t>& values) const

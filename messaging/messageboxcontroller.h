@@ -94,7 +94,8 @@ private:
     static qint64 periodOf(const Frame* frame);
     void handleReception(uint32_t objectIndex, uint32_t sourceAddress);
     void queueForGuiThread(FrameReception reception);
-    void deliverQueued();
+    // On the GUI thread: hands the queued receptions to FrameReceptionEvent, in order.
+    Q_INVOKABLE void deliverQueued();
     void countIdleTick();
 
     static constexpr int32_t kPeriodicStepMs = 10;

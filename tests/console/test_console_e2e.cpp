@@ -80,9 +80,16 @@ void TestConsoleEndToEnd::everyTracedFrameIsOneLine()
 
     // The window opens and closes with the converter off the bus, so no frame is in flight
     // at either edge.
+    // Frames sent just before may still be on their way on a loaded machine (the receive
+    // thread may wait its turn for a while): wait until the count stands still for 2 s.
     QVERIFY(sim->command("silent"));
-    const int before = meas1->counter();
-    QTest::qWait(500);
+    int before = meas1->counter();
+    for (int still = 0, i = 0; still < 4 && i < 60; ++i) {
+        QTest::qWait(500);
+        const int now = meas1->counter();
+        still = now == before ? still + 1 : 0;
+        before = now;
+    }
     QCOMPARE(meas1->counter(), before);
 
     ConsoleWidget* console = window->consoleController()->consoleWidget();
@@ -97,7 +104,13 @@ void TestConsoleEndToEnd::everyTracedFrameIsOneLine()
     QVERIFY(sim->command("speak"));
     QTest::qWait(3000);
     QVERIFY(sim->command("silent"));
-    const int expected = sim->framesOf(meas1->identifier).size() - logged;
+    // The simulator writes its log every 100 ms: read it once it stands still.
+    int onBus = -1;
+    for (int i = 0; i < 20 && sim->framesOf(meas1->identifier).size() != onBus; ++i) {
+        onBus = sim->framesOf(meas1->identifier).size();
+        QTest::qWait(500);
+    }
+    const int expected = onBus - logged;
     QVERIFY2(expected > 100, qPrintable(QString::number(expected)));
 
     const ConsoleModel* lines = console->lines();

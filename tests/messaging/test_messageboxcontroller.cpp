@@ -77,14 +77,14 @@ public:
     QVector<QVector<uint32_t>> values;
 };
 
-// The posted events of the program's own types that reach an object (the hub's stack
-// deliveries are direct calls, not events, and pass no filter).
+// The queued calls that reach an object (the hub's stack deliveries are direct calls, not
+// events, and pass no filter).
 class PostedEvents : public QObject
 {
 public:
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() >= QEvent::User)
+        if (e->type() == QEvent::MetaCall)
             ++count;
         return false;
     }
