@@ -3,13 +3,13 @@
 #include "cli/clicommand.h"
 
 #include "cli/converterlink.h"
-#include "cli/runaside.h"
 #include "cli/runlog.h"
 #include "parameters/csvparameter.h"
 #include "parameters/parameterbackups.h"
 #include "parameters/parametercomparison.h"
 #include "parameters/parametermanager.h"
 #include "parameters/parametertable.h"
+#include "parameters/runaside.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -12,48 +12,21 @@
 #include "parameters/parametersreviewwindow.h"
 #include "parameters/parametersstatuswindow.h"
 #include "parameters/parametertable.h"
+#include "parameters/runaside.h"
 #include "settings/persistencemanager.h"
 #include "settings/recentfolders.h"
 
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include <atomic>
-#include <thread>
-
 namespace {
 
 constexpr uint32_t kSettingsMode = 4;
 constexpr uint32_t kMaintenanceMode = 5;
 const QString kBackupSubfolder = QStringLiteral("/parameterBackups");
-
-// Runs `work` on a thread of its own while this thread's event loop keeps turning without
-// user input. A file written here is synced before it replaces the old one, and a sync may
-// take seconds (a busy disk, a network share): the 20 ms commands must go on meanwhile, or
-// the converter drops the communication.
-template <typename Work> auto runAside(Work work) -> decltype(work())
-{
-    decltype(work()) result{};
-    std::atomic<bool> done{false};
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    std::thread worker([&] {
-        result = work();
-        done.store(true);
-        if (dispatcher)
-            dispatcher->wakeUp();
-    });
-    while (!done.load()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                        QEventLoop::WaitForMoreEvents);
-    }
-    worker.join();
-    return result;
-}
-
 // The parameter files' dialogs share their last folder.
 const QString kParameterFolder = QStringLiteral("parameters");
 
@@ -156,10 +129,9 @@ void ParameterController::UploadParameters()
                    "paramètres."));
         return;
     }
-    const QString fileName =
-        QFileDialog::getOpenFileName(nullptr, tr("Ouvrir le fichier de paramètres"),
-                                     RecentFolders::folder(kParameterFolder),
-                                     tr("Fichiers CSV (*.csv)"));
+    const QString fileName = QFileDialog::getOpenFileName(
+        nullptr, tr("Ouvrir le fichier de paramètres"), RecentFolders::folder(kParameterFolder),
+        tr("Fichiers CSV (*.csv)"));
     if (fileName.isEmpty())
         return;
     RecentFolders::remember(kParameterFolder, fileName);

@@ -1,8 +1,8 @@
-// A slow file operation (a sync on a busy disk or a network share) while the link's 20 ms
-// "control" frame must keep going out: the work runs on a thread of its own and this
-// thread's event loop turns until it is done.
-#ifndef BRELVIK_CLI_RUNASIDE_H
-#define BRELVIK_CLI_RUNASIDE_H
+// A slow file operation (a sync on a busy disk or a network share) while the 20 ms "control"
+// frame must keep going out, in the window and in brelvik-cli alike: the work runs on a
+// thread of its own and this thread's event loop turns, without user input, until it is done.
+#ifndef BRELVIK_PARAMETERS_RUNASIDE_H
+#define BRELVIK_PARAMETERS_RUNASIDE_H
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
