@@ -464,6 +464,8 @@ void TestAppEndToEnd::startConverter()
 
 int TestAppEndToEnd::lastStartCommand() const
 {
+    // The simulator writes its bus log every 100 ms, and before answering a command.
+    sim->command("release all");
     const QVector<BusLogLine> frames = sim->framesOf(kControlId, "pcan-usb1");
     return frames.isEmpty() || frames.last().data.isEmpty() ? -1
                                                             : int(uint8_t(frames.last().data[0]));
