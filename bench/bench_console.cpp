@@ -543,9 +543,10 @@ int main(int argc, char** argv)
         int breakPoint = 0;
         for (const QString& r : parser.value("rates").split(',')) {
             const Phase p = bench.run(QString("full console at %1").arg(r), r.toInt(), step, false);
-            // Sustained: nothing lost, the bus at the rate asked, no control gap past 100 ms.
-            const bool held =
-                p.lost() == 0 && p.achievedRate() >= 0.95 * p.rate && largest(p.gaps) <= 100;
+            // Sustained: nothing lost (the window's edges may count a few of the program's own
+            // sends), the bus at the rate asked, and the console caught up within 3 s of the
+            // flood's end rather than carrying a growing backlog.
+            const bool held = p.lost() <= 4 && p.achievedRate() >= 0.95 * p.rate && p.drain <= 3.0;
             if (!held)
                 break;
             breakPoint = p.rate;
