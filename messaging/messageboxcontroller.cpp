@@ -215,13 +215,15 @@ void MessageBoxController::timerEvent(QTimerEvent* e)
         QHash<Frame*, QVector<uint32_t>> received;
         {
             std::lock_guard<std::mutex> lock(queueLock);
-            received = lastValues;
+            received.swap(lastValues);
         }
+        for (auto it = received.cbegin(); it != received.cend(); ++it)
+            shownValues.insert(it.key(), it.value());
         for (auto it = rxFrameWidgets.cbegin(); it != rxFrameWidgets.cend(); ++it) {
             Frame* frame = it.key();
-            const auto last = received.constFind(frame);
-            it.value()->UpdateReception(last != received.cend() ? last.value()
-                                                                : frame->readValues(),
+            const auto last = shownValues.constFind(frame);
+            it.value()->UpdateReception(last != shownValues.cend() ? last.value()
+                                                                   : frame->readValues(),
                                         int(frame->averagePeriod()), frame->counter());
         }
     } else if (periodicTimer != 0 && e->timerId() == periodicTimer) {

@@ -118,9 +118,12 @@ private:
     std::mutex queueLock;
     std::vector<FrameReception> queued; // under queueLock: receptions the GUI thread has not had
     // Per frame, the values of its last reception, for the rows: the stack's buffer still
-    // holds a longer frame's bytes past a shorter one's. Under queueLock.
+    // holds a longer frame's bytes past a shorter one's. Under queueLock. The GUI thread takes
+    // the whole hash at each tick instead of sharing it, so no implicitly shared data is ever
+    // written on one thread while the other still reads it.
     QHash<Frame*, QVector<uint32_t>> lastValues;
-    bool delivering = false; // GUI thread only
+    QHash<Frame*, QVector<uint32_t>> shownValues; // GUI thread only: what the rows show
+    bool delivering = false;                      // GUI thread only
 };
 
 #endif
