@@ -1,5 +1,6 @@
 #include "can/candumpformat.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -150,7 +151,10 @@ size_t Candump_FormatLine(const struct CandumpRecord* r, char* buf, size_t size)
         body[p++] = hex[(r->id >> (4 * i)) & 0xF];
     body[p++] = '#';
     if (r->remote) {
+        // A remote frame's length is its requested data length: written after the R.
         body[p++] = 'R';
+        if (r->length > 0)
+            body[p++] = char('0' + std::min<uint32_t>(r->length, CANDUMP_DATA_MAX));
     } else {
         for (uint32_t i = 0; i < r->length && i < CANDUMP_DATA_MAX; ++i) {
             body[p++] = hex[r->data[i] >> 4];

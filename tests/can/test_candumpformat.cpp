@@ -99,6 +99,13 @@ void TestCandumpFormat::formatReadsBack()
     QVERIFY(Candump_ParseLine(buf, n, &back));
     QCOMPARE(memcmp(&back, &r, sizeof r), 0);
     QCOMPARE(Candump_FormatLine(&r, buf, 10), size_t(0));
+
+    // A remote frame keeps its requested length.
+    const QByteArray remote("(0.000001) vcan0 7FF#R1 T");
+    QVERIFY(Candump_ParseLine(remote.constData(), size_t(remote.size()), &r));
+    QCOMPARE(int(r.length), 1);
+    const size_t m = Candump_FormatLine(&r, buf, sizeof buf);
+    QCOMPARE(QByteArray(buf, int(m)), remote);
 }
 
 QTEST_GUILESS_MAIN(TestCandumpFormat)
