@@ -120,15 +120,20 @@ void ParameterController::DownloadParameters()
     emit DownloadAllParameters();
 }
 
-void ParameterController::UploadParameters()
+bool ParameterController::readyToSend()
 {
     fileValues.clear();
-    if (!converterAcceptsTransfers()) {
-        showBox(QMessageBox::Critical, tr("Erreur"),
-                tr("Le convertisseur doit être en mode maintenance pour envoyer les "
-                   "paramètres."));
+    if (converterAcceptsTransfers())
+        return true;
+    showBox(QMessageBox::Critical, tr("Erreur"),
+            tr("Le convertisseur doit être en mode maintenance pour envoyer les paramètres."));
+    return false;
+}
+
+void ParameterController::UploadParameters()
+{
+    if (!readyToSend())
         return;
-    }
     const QString fileName = QFileDialog::getOpenFileName(
         nullptr, tr("Ouvrir le fichier de paramètres"), RecentFolders::folder(kParameterFolder),
         tr("Fichiers CSV (*.csv)"));
@@ -140,13 +145,8 @@ void ParameterController::UploadParameters()
 
 void ParameterController::RestoreBackup()
 {
-    fileValues.clear();
-    if (!converterAcceptsTransfers()) {
-        showBox(QMessageBox::Critical, tr("Erreur"),
-                tr("Le convertisseur doit être en mode maintenance pour envoyer les "
-                   "paramètres."));
+    if (!readyToSend())
         return;
-    }
     const QString fileName = QFileDialog::getOpenFileName(
         nullptr, tr("Restaurer une sauvegarde"),
         QDir(backups).exists() ? backups : QDir::homePath(), tr("Fichiers CSV (*.csv)"));

@@ -72,6 +72,9 @@ private:
 
     // softwareMode of the last setpointInfos is settings (4) or maintenance (5).
     static bool converterAcceptsTransfers();
+    // Before a file is sent: forgets the last file's values; false, having said why, when
+    // the converter is in no mode that takes them.
+    bool readyToSend();
     void showBox(int icon, const QString& title, const QString& text);
     // Reads the file strictly, then the converter's values for the review.
     void startWrite(const QString& fileName);
